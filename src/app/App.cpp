@@ -1,0 +1,100 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/GameModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Report.h"
+#include "platform/core/SceneError.h"
+#include "platform/core/Time.h"
+
+namespace fs = std::filesystem;
+
+std::string App::FindAssets(const std::string& given, const char* argv0) {
+    if (!given.empty()) return given;
+    std::vector<fs::path> candidates;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    if (!exe.empty()) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back(exe.parent_path().parent_path() / "assets");
+    }
+    candidates.push_back(CONTRAIL_SOURCE_ASSETS);
+    candidates.push_back("/usr/share/contrail/assets");
+    candidates.push_back("/usr/local/share/contrail/assets");
+    for (auto& c : candidates)
+        if (fs::is_regular_file(c / kGameScene, ec)) return c.string();
+    return candidates.front().string();
+}
+
+std::string App::FindDataDir(const std::string& given) {
+    if (!given.empty()) return given;
+    if (char* pref = SDL_GetPrefPath("Contrail", "contrail")) {
+        std::string dir = pref;
+        SDL_free(pref);
+        if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    return ".";
+}
+
+int App::Main(int argc, char** argv) {
+    std::string error;
+    auto parsed = CommandLine::Parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "contrail: %s\n", error.c_str());
+        return 2;
+    }
+    CommandLine cl = *parsed;
+    if (cl.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("contrail %s\n", CONTRAIL_VERSION);
+        return 0;
+    }
+
+    EngineOptions options;
+    options.assetsDir = FindAssets(cl.assets, argc > 0 ? argv[0] : nullptr);
+    options.dataDir = FindDataDir(cl.dataDir);
+    options.seed =
+        cl.seedGiven
+            ? cl.seed
+            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::error_code ec;
+    fs::create_directories(options.dataDir, ec);
+    if (!fs::is_directory(options.dataDir)) {
+        std::fprintf(stderr, "contrail: --data-dir %s: cannot create the folder\n",
+                     options.dataDir.c_str());
+        return 2;
+    }
+
+    RegisterGameModules();
+    try {
+        Engine engine(options);
+        engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
+        const float dt = static_cast<float>(cl.dt);
+        for (long frame = 0;; ++frame) {
+            if (cl.frames >= 0 && frame >= cl.frames) break;
+            if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
+            engine.Frame(dt);
+        }
+        if (cl.report) {
+            nlohmann::json report = nlohmann::json::object();
+            Report::Write(report);
+            std::cout << report.dump() << std::endl;
+        }
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}

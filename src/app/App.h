@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "app/CommandLine.h"
+
+/// The program: picks the assets and data folders and the backend, loads the game's scene
+/// and runs the frame loop until the window closes or the run's limit is reached.
+class App {
+public:
+    /// Runs the program as `main` would; returns the exit status (0 normal, 2 bad input).
+    static int Main(int argc, char** argv);
+
+    /// The assets folder: `given` if set, else the first of beside the program, the source
+    /// tree's, and the installed data folder that holds the game's scene.
+    static std::string FindAssets(const std::string& given, const char* argv0);
+    /// The persistent data folder: `given` if set, else the platform's preference path.
+    static std::string FindDataDir(const std::string& given);
+    /// The game's own scene file, relative to the assets folder.
+    static constexpr const char* kGameScene = "scenes/game.json";
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+/// What the command line asked for.
+struct CommandLine {
+    bool headless = false;
+    long frames = -1;      ///< stop after this many frames (-1: no limit)
+    double seconds = -1;   ///< stop after this much game time (-1: no limit)
+    double dt = 1.0 / 60;  ///< fixed frame time of headless runs
+    bool dtGiven = false;
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    std::string scene;       ///< scene file; empty: the game's own
+    std::string assets;      ///< assets folder; empty: found beside the program
+    std::string dataDir;     ///< persistent data folder; empty: the platform's
+    std::string input;       ///< scripted input file
+    std::string screenshot;  ///< write the last frame here as PNG
+    bool report = false;
+    bool autopilot = false;
+    bool signedOut = false;
+    bool leaderboard = false;
+    bool help = false;
+    bool version = false;
+
+    /// Parses argv; on a bad argument returns nothing and sets `error`.
+    static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);
+    /// The --help text.
+    static const char* Usage();
+};

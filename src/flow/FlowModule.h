@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the flow subsystem's component classes and report fields with the engine.
+void RegisterFlowModule();

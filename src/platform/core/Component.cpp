@@ -1,0 +1,28 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+
+Component::Component(const Component& other) : Object(other), class_(other.class_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+
+const std::string& Component::ClassName() const {
+    static const std::string unnamed = "Component";
+    return class_ ? class_->name : unnamed;
+}
+
+void Component::Invoke(const std::string& method, float delay) {
+    Engine::Current().Invoke(*this, method, delay, 0, false);
+}
+
+void Component::InvokeRepeating(const std::string& method, float delay, float interval) {
+    Engine::Current().Invoke(*this, method, delay, interval, true);
+}
+
+void Component::StartRoutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct ComponentClass;
+
+/// A behaviour attached to a game object. The engine calls its hooks; game code never calls
+/// a hook itself. Hook order, as the engine keeps it:
+///   1. OnCreate   once, when the object first becomes active in the scene (or at creation
+///                 if it is active then); an object destroyed here gets no further hooks
+///   2. OnEnable   right after OnCreate and at every later activation
+///   3. OnStart    once, in the first frame after the first enable, before any other hook
+///                 of that frame for this component
+///   4. OnPhysicsStep  once per fixed 0.02 s step while active
+///   5. OnTrigger  after a physics step, when a collider starts touching this object's
+///                 trigger (or a trigger touches this object's collider)
+///   6. OnFrame    once per frame while active
+///   7. OnDisable  at every deactivation, and before the object is destroyed
+/// A component class must be default- and copy-constructible (a clone is a copy); a copy
+/// must not share runtime handles with its original.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    /// The first component of type T on this component's object, or nullptr.
+    template <class T>
+    T* GetComponent() const;
+
+    /// Calls the method registered as `method` once, `delay` seconds of game time from now.
+    /// Keeps firing while the object is inactive; ends with the object's destruction.
+    void Invoke(const std::string& method, float delay);
+    /// Calls `method` first after `delay` seconds, then every `interval` seconds.
+    void InvokeRepeating(const std::string& method, float delay, float interval);
+    /// Starts a resumable routine: it runs now up to its first wait. It stops for good when
+    /// this component's object is deactivated or destroyed.
+    void StartRoutine(Routine routine);
+
+    /// The class name the component was registered under.
+    const std::string& ClassName() const;
+    /// Whether the engine has run this component's OnEnable without a later OnDisable.
+    bool IsEnabled() const { return enabled_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    friend struct SceneFileAccess;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnTrigger(Collider2D&) {}
+
+    GameObject* owner_ = nullptr;
+    const ComponentClass* class_ = nullptr;
+    bool created_ = false;
+    bool enabled_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+#include "platform/core/GameObject.h"
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->template GetComponent<T>();
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+class Engine;
+
+/// The running scene: it owns the root objects (each root owns its children) and the
+/// templates read with the scene file, runs the creation, enable and disable hooks as
+/// objects come and go, and keeps the order in which components take their turns.
+class Scene {
+public:
+    explicit Scene(Engine& engine) : engine_(engine) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene of the running engine.
+    static Scene& Current();
+
+    /// A new, empty, active object in the scene, under `parent` (nullptr: a root).
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    /// A deep copy of `original` (a template or a scene object) named after it plus
+    /// "(Clone)", standing where the original stands. References inside the copied tree
+    /// point into the copy. The copy's creation and enable hooks run inside this call when
+    /// it is active.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// The same, placed at a world position and rotation (degrees).
+    GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation,
+                            GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame; from now on
+    /// references to them read as empty.
+    void Destroy(GameObject* object);
+    /// Keeps the object's root (and everything under it) across scene reloads.
+    void KeepAcrossReloads(GameObject* object);
+
+    /// The first active object with this tag, or nullptr.
+    GameObject* FindWithTag(const std::string& tag) const;
+    /// Every active object with this tag.
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    /// An object by path from a root ("Canvas/Menu/Play"), active or not, or nullptr.
+    GameObject* Find(const std::string& path) const;
+    /// A template read with the scene file, or nullptr.
+    GameObject* Template(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    /// Every component in the scene, in the order they joined it.
+    const std::vector<Component*>& Components() const { return components_; }
+
+    // ---- For the engine and the scene loader ----
+
+    /// Adds a detached tree as a root; its hooks run when it is active.
+    GameObject* AddRoot(std::unique_ptr<GameObject> root);
+    /// Adds a detached tree under `parent`.
+    GameObject* AddChild(GameObject& parent, std::unique_ptr<GameObject> child);
+    /// Keeps a template (a detached tree, never active in the scene).
+    void AddTemplate(std::unique_ptr<GameObject> root);
+    bool IsTemplateRoot(const GameObject* object) const { return templateRoots_.count(object); }
+    /// Frees objects destroyed during the frame.
+    void PurgeDestroyed();
+    /// Discards every object that is not kept across reloads, and every template.
+    void UnloadForReload();
+    /// Runs enable or disable hooks below `object` after its active state in the scene
+    /// changed.
+    void ActivationChanged(GameObject& object, bool nowActive);
+    /// Joins `component` to the scene (its object is already part of it).
+    void ComponentAdded(Component& component);
+
+private:
+    void Join(GameObject& object);
+    void Enable(Component& component);
+    void Disable(Component& component);
+    void FreeTree(GameObject& object);
+    static std::unique_ptr<GameObject> CopyTree(const GameObject& from, CloneMap& map);
+
+    friend class GameObject;
+    Engine& engine_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::unordered_set<const GameObject*> templateRoots_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> destroyed_;
+};

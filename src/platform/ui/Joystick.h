@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/FieldList.h"
+
+/// The on-screen joystick: a press inside its rectangle grabs the knob; dragging moves it up
+/// to `range` canvas units from the centre. It supplies the axes "Horizontal" and
+/// "Vertical", each clamped to [-1, 1] on its own (a full diagonal gives (1, 1)).
+class Joystick : public Component {
+public:
+    float range = 150;
+    /// The child object that shows the knob (moved with the deflection), or nullptr.
+    GameObject* knob = nullptr;
+
+    Vec2 Value() const { return value_; }
+    /// Sets the deflection (as a drag would); each axis is clamped to [-1, 1].
+    void SetValue(Vec2 v);
+
+    /// The active joystick in the scene, or nullptr.
+    static Joystick* Active();
+
+    static void DescribeFields(FieldList<Joystick>& f);
+
+private:
+    void OnDisable() override;
+    Vec2 value_{};
+};

@@ -1,0 +1,6 @@
+#include "progress/ProgressModule.h"
+
+#include "platform/core/ComponentClass.h"
+#include "platform/core/Report.h"
+
+void RegisterProgressModule() {}

@@ -1,0 +1,6 @@
+#include "services/ServicesModule.h"
+
+#include "platform/core/ComponentClass.h"
+#include "platform/core/Report.h"
+
+void RegisterServicesModule() {}
