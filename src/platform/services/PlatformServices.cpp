@@ -1,0 +1,25 @@
+#include <stdexcept>
+
+#include "platform/services/AdSdk.h"
+#include "platform/services/LeaderboardService.h"
+
+namespace {
+AdSdk* g_adSdk = nullptr;
+LeaderboardService* g_leaderboard = nullptr;
+}  // namespace
+
+AdSdk& AdSdk::Current() {
+    if (!g_adSdk) throw std::logic_error("no ad SDK is installed");
+    return *g_adSdk;
+}
+void AdSdk::Install(AdSdk* sdk) {
+    g_adSdk = sdk;
+}
+
+LeaderboardService& LeaderboardService::Current() {
+    if (!g_leaderboard) throw std::logic_error("no leaderboard service is installed");
+    return *g_leaderboard;
+}
+void LeaderboardService::Install(LeaderboardService* service) {
+    g_leaderboard = service;
+}
