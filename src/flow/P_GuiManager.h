@@ -17,6 +17,9 @@ public:
     bool GameStarted() const { return gameStarted; }
     void GameStarted(bool started) { gameStarted = started; }
 
+    /// Ends the run and shows the game-over panel. (First cut: ends the run only.)
+    void GameOver() { gameStarted = false; }
+
 private:
     bool gameStarted = false;
 };
