@@ -1,10 +1,12 @@
 #include "platform/PlatformModule.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 
 void RegisterPlatformModule() {
@@ -17,5 +19,8 @@ void RegisterPlatformModule() {
         r["frames"] = Time::frameCount();
         r["seconds"] = Time::time();
         r["sceneLoads"] = Engine::Current().SceneLoads();
+        if (PhysicsWorld* physics = PhysicsWorld::Current())
+            r["triggerContacts"] = physics->ContactsDelivered();
+        if (AudioSystem* audio = AudioSystem::Current()) r["soundsPlayed"] = audio->PlayCount();
     });
 }
