@@ -8,11 +8,13 @@
 #include <iostream>
 
 #include "app/GameModules.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +82,12 @@ int App::Main(int argc, char** argv) {
     RegisterGameModules();
     try {
         Engine engine(options);
+        // Physics and sound: without a window sounds are recorded, with one they play.
+        PhysicsWorld physics;
+        AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
+                                      : AudioSystem::Backend::Mixer);
+        engine.AddSystem(&physics);
+        engine.AddSystem(&audio);
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
         const float dt = static_cast<float>(cl.dt);
         for (long frame = 0;; ++frame) {

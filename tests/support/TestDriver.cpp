@@ -29,9 +29,18 @@ TestDriver::TestDriver(Options options) {
     e.dataDir = options.dataDir;
     e.seed = options.seed;
     engine_ = std::make_unique<Engine>(e);
+    physics_ = std::make_unique<PhysicsWorld>();
+    audio_ = std::make_unique<AudioSystem>(AudioSystem::Backend::Recording);
+    engine_->AddSystem(physics_.get());
+    engine_->AddSystem(audio_.get());
 }
 
 TestDriver::~TestDriver() {
+    // The systems go first: the engine then frees the scene without running hooks.
+    engine_->RemoveSystem(audio_.get());
+    engine_->RemoveSystem(physics_.get());
+    audio_.reset();
+    physics_.reset();
     engine_.reset();
     if (ownDataDir_) {
         std::error_code ec;
