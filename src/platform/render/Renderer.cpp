@@ -17,6 +17,8 @@
 
 namespace {
 Renderer* g_current = nullptr;
+// Share of a particle's life during which it glows.
+constexpr float kHotPart = 0.4f;
 
 uint8_t Mix(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0f, 1.0f)));
@@ -193,16 +195,24 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
                 Rgba32 c{
                     Mix(e->startColor.r, e->endColor.r, k), Mix(e->startColor.g, e->endColor.g, k),
                     Mix(e->startColor.b, e->endColor.b, k), Mix(e->startColor.a, e->endColor.a, k)};
+                SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
                 SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(tex.texture, c.a);
-                // The young, hot part of the burst adds light; the rest drifts off as smoke.
-                SDL_SetTextureBlendMode(tex.texture, e->additive && k < 0.35f
-                                                         ? SDL_BLENDMODE_ADD
-                                                         : SDL_BLENDMODE_BLEND);
-                SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
+                SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
                 SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -p.rotation, nullptr,
                                   SDL_FLIP_NONE);
-                SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+                // The young, hot part of the burst also adds light: a bright core that fades.
+                if (e->additive && k < kHotPart) {
+                    float core = size * 0.6f;
+                    SDL_FRect hot{at.x - core / 2, at.y - core / 2, core, core};
+                    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(tex.texture,
+                                           static_cast<uint8_t>(220 * (1 - k / kHotPart)));
+                    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_ADD);
+                    SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &hot, -p.rotation, nullptr,
+                                      SDL_FLIP_NONE);
+                    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+                }
             }
         }
     }

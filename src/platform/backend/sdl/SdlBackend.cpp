@@ -21,9 +21,23 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(std::string& error) {
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+#ifdef __linux__
+    // Without a display SDL would quietly fall back to an invisible window: say so instead.
+    if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = "cannot open a window: no display (DISPLAY is not set); run with --headless";
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (") + SDL_GetError() +
                 "); run with --headless where there is no display";
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "cannot open a window: no display; run with --headless";
         return false;
     }
     // Gamepads are optional: a machine without them still plays.
