@@ -1,11 +1,13 @@
 #include <stdexcept>
 
 #include "platform/services/AdSdk.h"
+#include "platform/services/JavaBridge.h"
 #include "platform/services/LeaderboardService.h"
 
 namespace {
 AdSdk* g_adSdk = nullptr;
 LeaderboardService* g_leaderboard = nullptr;
+JavaBridge* g_bridge = nullptr;
 }  // namespace
 
 AdSdk& AdSdk::Current() {
@@ -22,4 +24,12 @@ LeaderboardService& LeaderboardService::Current() {
 }
 void LeaderboardService::Install(LeaderboardService* service) {
     g_leaderboard = service;
+}
+
+JavaBridge& JavaBridge::Current() {
+    if (!g_bridge) throw std::logic_error("no Java bridge is installed");
+    return *g_bridge;
+}
+void JavaBridge::Install(JavaBridge* bridge) {
+    g_bridge = bridge;
 }
