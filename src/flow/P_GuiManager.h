@@ -44,9 +44,6 @@ public:
     GameObject* shopMenu = nullptr;
     std::string facbookID;
 
-    /// Ends the run and shows the game-over panel. (First cut: ends the run only.)
-    void GameOver() { gameStarted = false; }
-
 private:
     bool gameStarted = false;
     // Seconds of the run not yet turned into points.

@@ -82,27 +82,27 @@ TEST(SignControlRule, DoesNothingWithoutAPlaneOrACamera) {
 
 TEST(SignSprites, ChosenByTheExactCloneName) {
     TestDriver d;
-    d.LoadSceneText(R"({"objects": [
-        {"name": "carSign(Clone)", "components": [{"type": "P_SignController"}, {"type": "SpriteRenderer"}]
-},
-        {"name": "pointSign(Clone)", "components": [{"type": "P_SignController"}, {"type": "SpriteRenderer"}]},
-        {"name": "pickUpSign(Clone)", "components": [{"type": "P_SignController"}, {"type": "SpriteRenderer"}]},
-        {"name": "carSign", "components": [{"type": "P_SignController"}, {"type": "SpriteRenderer"}]},
-        {"name": "speedPickUp(Clone)", "components": [{"type": "P_PickUpController"}, {"type": "SpriteRenderer"}]},
-        {"name": "shieldPickUp(Clone)", "components": [{"type": "P_PickUpController"}, {"type": "SpriteRenderer"}]},
-        {"name": "pickUp", "components": [{"type": "P_PickUpController"}, {"type": "SpriteRenderer"}]}]
-})");
+    ManageVariables* vars = LoadManageVariables();
+    const struct {
+        const char* name;
+        const char* component;
+        Sprite* sprite;
+    } cases[] = {{"carSign(Clone)", "P_SignController", vars->missileSign},
+                 {"pointSign(Clone)", "P_SignController", vars->starSign},
+                 {"pickUpSign(Clone)", "P_SignController", vars->pickUpsSign},
+                 {"carSign", "P_SignController", nullptr},
+                 {"speedPickUp(Clone)", "P_PickUpController", vars->speedPowerUp},
+                 {"shieldPickUp(Clone)", "P_PickUpController", vars->shieldPowerUp},
+                 {"pickUp", "P_PickUpController", nullptr}};
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    for (auto& c : cases)
+        scene["objects"].push_back(
+            {{"name", c.name},
+             {"components", {{{"type", c.component}}, {{"type", "SpriteRenderer"}}}}});
+    d.LoadSceneText(scene.dump());
     d.Step();
-ManageVariables* vars = LoadManageVariables();
-const std::pair<const char*, Sprite*> expected[] = {{"carSign(Clone)", vars->missileSign},
-                                                    {"pointSign(Clone)", vars->starSign},
-                                                    {"pickUpSign(Clone)", vars->pickUpsSign},
-                                                    {"carSign", nullptr},
-                                                    {"speedPickUp(Clone)", vars->speedPowerUp},
-                                                    {"shieldPickUp(Clone)", vars->shieldPowerUp},
-                                                    {"pickUp", nullptr}};
-for (auto [name, sprite] : expected) EXPECT_EQ(d.Get<SpriteRenderer>(name)->sprite, sprite) << name;
-EXPECT_NE(vars->missileSign, nullptr);
+    for (auto& c : cases) EXPECT_EQ(d.Get<SpriteRenderer>(c.name)->sprite, c.sprite) << c.name;
+    EXPECT_NE(vars->missileSign, nullptr);
 }
 
 // The rule through the star, pick-up and missile components of a small game scene.
@@ -119,7 +119,8 @@ protected:
 
 TEST_F(IndicatorTest, AStarPlacedInViewKeepsItsIndicatorHiddenUntilItLeavesTheView) {
     Start();
-    EndRun();  // stars follow the rule whatever the run state; no new ones are placed
+    QuietSky();
+    EndRun();  // stars follow the rule whatever the run state
     GameObject* star = PlaceStar({1, 1, 0});
     GameObject* sign = star->GetComponent<P_PointController>()->pointSign.get();
     ASSERT_NE(sign, nullptr);
@@ -136,7 +137,7 @@ TEST_F(IndicatorTest, AStarPlacedInViewKeepsItsIndicatorHiddenUntilItLeavesTheVi
 
 TEST_F(IndicatorTest, TwoStarsSharingAHiddenIndicatorLeaveWhatTheLastFrameHookSet) {
     Start();
-    EndRun();
+    QuietSky();
     // Both are handed the same free indicator; the second runs its frame hook last.
     GameObject* first = PlaceStar({8, 0, 0});
     GameObject* second = PlaceStar({1, 1, 0});
@@ -173,6 +174,7 @@ TEST_F(IndicatorTest, PickUpsTakeTheirLookAndAPickUpPlacedAfterGameOverWaitsForA
 
 TEST_F(IndicatorTest, AMissilesIndicatorStaysPutAfterGameOverWhileAStarsFollowsTheRule) {
     Start();
+    QuietSky();
     EnemyController* missile = Launch({-20, 0, 0}, 180, 5, 0);
     GameObject* star = PlaceStar({0, 9, 0});
     d.Step(kDt);

@@ -13,14 +13,17 @@
 #include "threats/P_Spawner.h"
 
 // A small game scene around the threats' own templates: the game manager, a camera, the
-// pools, the spawner, and a plane (with its shield) standing at the origin. The run is on
-// once Start() has run.
+// pools, the spawner, a plane (with its shield) standing at the origin, and the game-flow
+// controller with just its game-over panel wired. The run is on once Start() has run.
 class ThreatsScene : public ::testing::Test {
 protected:
     TestDriver d;
 
-    static constexpr const char* kScene = R"({
-      "include": ["scenes/threats.json"],
+    static std::string Scene() {
+        return R"({"include": [")" + std::string(CONTRAIL_SOURCE_ASSETS) + "/scenes/threats.json" +
+               kObjects;
+    }
+    static constexpr const char* kObjects = R"("],
       "templates": [{"name": "cloud", "components": []}],
       "objects": [
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
@@ -39,19 +42,43 @@ protected:
           {"type": "AudioSource"}],
          "children": [{"name": "Shield", "active": false, "components": [
           {"type": "CarShield"}, {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.65}]}]},
-        {"name": "Gui"}
+        {"name": "Gui", "components": [{"type": "P_GuiManager",
+          "gameOverScore": "Gui/Score", "gameOverBestScore": "Gui/Best",
+          "gameOverStarPoints": "Gui/StarPoints", "gameOverTimePoints": "Gui/TimePoints",
+          "joystick": "Gui/Joystick", "gameOverMenu": "Gui/GameOver"}],
+         "children": [
+          {"name": "Score", "components": [{"type": "Text"}]},
+          {"name": "Best", "components": [{"type": "Text"}]},
+          {"name": "StarPoints", "components": [{"type": "Text"}]},
+          {"name": "TimePoints", "components": [{"type": "Text"}]},
+          {"name": "Joystick"}, {"name": "GameOver", "active": false}]}
       ]})";
 
     // Loads the scene and runs the first frame with the run on. The spawner is aimed at the
     // plane but not started: call spawner()->StartSpawning() for launches.
     void Start(int milestoneStep = 10, float firstFrame = kDt) {
-        d.LoadSceneText(kScene);
-        gui = d.Find("Gui")->AddComponent<P_GuiManager>();
-        P_GuiManager::instance = gui;
+        d.LoadSceneText(Scene());
+        gui = d.Get<P_GuiManager>("Gui");
         spawner()->pickUpSpawnIncreaseMileStone = milestoneStep;
         spawner()->Target(plane());
+        for (MissileEnd how :
+             {MissileEnd::fuel, MissileEnd::missile, MissileEnd::plane, MissileEnd::shield})
+            explodedBefore_[static_cast<int>(how)] = MissilesExploded(how);
         SetRunOn(true);
         d.Step(firstFrame);
+    }
+
+    // Missiles ended by `how` since Start().
+    long Exploded(MissileEnd how) {
+        return MissilesExploded(how) - explodedBefore_[static_cast<int>(how)];
+    }
+
+    // Stops the star top-up and takes the spawner's stars back, so that a test's own stars
+    // share no indicator with them.
+    void QuietSky() {
+        spawner()->currentPoints = spawner()->maxPointInScene;
+        for (GameObject* star : ActiveObjectsIn("points")) star->SetActive(false);
+        for (GameObject* sign : ActiveObjectsIn("pointSigns")) sign->SetActive(false);
     }
 
     void SetRunOn(bool on) {
@@ -105,4 +132,7 @@ protected:
 
     static constexpr float kDt = 0.02f;
     P_GuiManager* gui = nullptr;
+
+private:
+    long explodedBefore_[4] = {};
 };

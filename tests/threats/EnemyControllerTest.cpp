@@ -78,7 +78,7 @@ TEST_F(EnemyControllerTest, BurnsOutAfterItsFuelPlusAtMostOneFrameOfRunTime) {
     d.Step(dt);
     EXPECT_FALSE(e->gameObject().ActiveSelf());
     EXPECT_FALSE(sign->ActiveSelf()) << "the shown indicator hides as the missile burns out";
-    EXPECT_EQ(MissilesExploded(MissileEnd::fuel), 1);
+    EXPECT_EQ(Exploded(MissileEnd::fuel), 1);
     GameObject* boom = FirstActiveIn("explosions");
     ASSERT_NE(boom, nullptr);
     EXPECT_NEAR(boom->transform().Position().x, at.x, 0.7);
@@ -109,7 +109,7 @@ TEST_F(EnemyControllerTest,
     EXPECT_TRUE(GameManager::instance->isGameOver);
     EXPECT_FALSE(gui->GameStarted());
     EXPECT_FALSE(e->gameObject().ActiveSelf());
-    EXPECT_EQ(MissilesExploded(MissileEnd::plane), 1);
+    EXPECT_EQ(Exploded(MissileEnd::plane), 1);
 
     auto booms = ActiveObjectsIn("explosions");
     ASSERT_EQ(booms.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(EnemyControllerTest, TwoMissilesThatTouchBothExplodeAndHideTheirIndicator
     EXPECT_FALSE(b->gameObject().ActiveSelf());
     EXPECT_FALSE(signA->ActiveSelf());
     EXPECT_FALSE(signB->ActiveSelf());
-    EXPECT_EQ(MissilesExploded(MissileEnd::missile), 2);
+    EXPECT_EQ(Exploded(MissileEnd::missile), 2);
     EXPECT_EQ(ActiveIn("explosions"), 2);
     EXPECT_TRUE(plane()->ActiveSelf());
 }

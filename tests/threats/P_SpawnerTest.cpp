@@ -36,12 +36,14 @@ TEST_F(SpawnerTest, KeepsThreeStarsOutOnePerFrameAndReplacesACollectedOne) {
     EXPECT_EQ(ActiveIn("points"), 3);
     EXPECT_EQ(spawner()->currentPoints, 3);
 
-    // The plane flies onto a star: it collects it, and the next frame places a new one.
+    // The plane flies onto a star and collects it; the same frame hook places a new one
+    // (the freed star is the first free one in its pool, so it comes straight back).
     GameObject* star = FirstActiveIn("points");
-    plane()->transform().SetPosition(star->transform().Position());
+    Vec3 where = star->transform().Position();
+    plane()->transform().SetPosition(where);
     d.Step(kDt);
-    EXPECT_FALSE(star->ActiveSelf());
     EXPECT_EQ(GameManager::instance->currentScore, 2);
+    EXPECT_NE(star->transform().Position(), where);
     EXPECT_EQ(ActiveIn("points"), 3);
     EXPECT_EQ(spawner()->currentPoints, 3);
 }

@@ -32,8 +32,8 @@ TEST_F(ShieldAndExplosionTest, TheShieldDestroysTheFirstMissileThenTheNextOneRea
     EXPECT_FALSE(shield()->ActiveSelf());
     EXPECT_TRUE(plane()->ActiveSelf());
     EXPECT_FALSE(GameManager::instance->isGameOver);
-    EXPECT_EQ(MissilesExploded(MissileEnd::shield), 1);
-    EXPECT_EQ(MissilesExploded(MissileEnd::plane), 0);
+    EXPECT_EQ(Exploded(MissileEnd::shield), 1);
+    EXPECT_EQ(Exploded(MissileEnd::plane), 0);
     auto booms = ActiveObjectsIn("explosions");
     ASSERT_EQ(booms.size(), 1u);
     EXPECT_EQ(booms[0]->transform().Position(), (Vec3{1, 2, 0}))
