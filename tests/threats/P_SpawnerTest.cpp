@@ -12,16 +12,18 @@ namespace {
 class SpawnerTest : public ThreatsScene {
 protected:
     // Game seconds after now at which missiles were launched, over `seconds` of 0.25 s frames;
-    // `before(t)` runs ahead of each frame.
+    // `before(t)` runs ahead of each frame. Each launch is cleared from the sky at once, so
+    // that none reaches the plane.
     std::vector<double> LaunchTimes(double seconds,
                                     const std::function<void(double)>& before = {}) {
         std::vector<double> times;
         const double start = Time::time();
         while (Time::time() - start < seconds) {
             if (before) before(Time::time() - start);
-            long launched = MissilesLaunched();
             d.Step(0.25f);
-            if (MissilesLaunched() != launched) times.push_back(Time::time() - start);
+            auto launched = ActiveObjectsIn("missiles");
+            if (!launched.empty()) times.push_back(Time::time() - start);
+            for (GameObject* m : launched) m->SetActive(false);
         }
         return times;
     }
