@@ -206,6 +206,10 @@ const Damage kDamages[] = {
      {0x00, 0x01, 0x00}},
 };
 
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.what;
+}
+
 class SaveFileReaderDamage : public testing::TestWithParam<Damage> {};
 
 }  // namespace
