@@ -15,7 +15,8 @@ struct ComponentClass;
 ///                 if it is active then); an object destroyed here gets no further hooks
 ///   2. OnEnable   right after OnCreate and at every later activation
 ///   3. OnStart    once, in the first frame after the first enable, before any other hook
-///                 of that frame for this component
+///                 of that frame for this component; a component enabled during a frame's
+///                 start, physics-step or frame pass starts and joins the passes next frame
 ///   4. OnPhysicsStep  once per fixed 0.02 s step while active
 ///   5. OnTrigger  after a physics step, when a collider starts touching this object's
 ///                 trigger (or a trigger touches this object's collider)
@@ -69,6 +70,8 @@ private:
     bool enabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    // The frame in whose passes the component was last enabled; it sits out that frame.
+    long joinedFrame_ = -1;
 };
 
 #include "platform/core/GameObject.h"

@@ -8,6 +8,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
+std::string JsonErrorText(const nlohmann::json::exception& e) {
+    // The parser's text without its "[json.exception...] parse error" lead: where, then what.
+    std::string text = e.what();
+    const std::string lead = "parse error at ";
+    if (auto at = text.find(lead); at != std::string::npos) text = text.substr(at + lead.size());
+    return "not valid JSON at " + text;
+}
+
 namespace {
 
 class SceneLoader : public LoadContext {
@@ -31,11 +39,10 @@ public:
             field = "include";
             if (!j["include"].is_array()) Fail("expected a list of scene files");
             if (depth > 8) Fail("includes nest too deep");
-            std::string base = std::filesystem::path(fileName).parent_path().string();
+            const std::filesystem::path base = std::filesystem::path(fileName).parent_path();
             for (auto& inc : j["include"]) {
                 if (!inc.is_string()) Fail("expected a scene file path");
-                std::string path =
-                    base.empty() ? inc.get<std::string>() : base + "/" + inc.get<std::string>();
+                std::string path = (base / inc.get<std::string>()).string();
                 LoadFile(ParseFile(path), path, depth + 1);
                 file = fileName;
                 field = "include";
@@ -113,7 +120,7 @@ private:
         try {
             return nlohmann::json::parse(in);
         } catch (const nlohmann::json::exception& e) {
-            throw DataError(path + ": not valid JSON (" + std::string(e.what()) + ")");
+            throw DataError(path + ": " + JsonErrorText(e));
         }
     }
 
@@ -239,7 +246,7 @@ void SceneFile::Load(Scene& scene, const std::string& text, const std::string& f
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw DataError(fileName + ": not valid JSON (" + std::string(e.what()) + ")");
+        throw DataError(fileName + ": " + JsonErrorText(e));
     }
     SceneLoader loader(scene, Engine::Current().resources());
     loader.LoadFile(j, fileName, 0);
