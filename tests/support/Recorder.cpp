@@ -42,8 +42,7 @@ void Recorder::Tick() {
 
 void Recorder::OnEnable() {
     Record("Enable");
-    if (subscribe)
-        Engine::Current().SubscribeSceneLoaded(*this, [this] { Record("Loaded"); });
+    if (subscribe) Engine::Current().SubscribeSceneLoaded(*this, [this] { Record("Loaded"); });
 }
 
 void Recorder::DescribeFields(FieldList<Recorder>& f) {

@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 
-
 Scene::~Scene() {
     // Free objects without running hooks: the engine is going away.
     roots_.clear();
