@@ -52,10 +52,7 @@ public:
             field = "templates";
             if (!j["templates"].is_array()) Fail("expected a list of objects");
             for (auto& t : j["templates"]) {
-                auto root = Build(t, nullptr, "");
-                GameObject* raw = root.get();
-                scene_.AddTemplate(std::move(root));
-                templates_.push_back(raw);
+                templates_.push_back(Build(t, nullptr, ""));
                 file = fileName;
             }
         }
@@ -72,6 +69,9 @@ public:
     void Finish() {
         for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
         deferred_.clear();
+        // Only a file read without error reaches the scene.
+        for (auto& t : templates_) scene_.AddTemplate(std::move(t));
+        templates_.clear();
         // Each root joins the scene in file order; its hooks run as it joins.
         for (auto& r : roots_) scene_.AddRoot(std::move(r));
         roots_.clear();
@@ -82,7 +82,7 @@ public:
         if (path.rfind("./", 0) == 0) return self ? self->Find(path.substr(2)) : nullptr;
         GameObject* root = self;
         while (root && root->Parent()) root = root->Parent();
-        if (root && scene_.IsTemplateRoot(root)) return root->Find(path);
+        if (root && IsTemplate(root)) return root->Find(path);
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
         for (auto& r : roots_) {
@@ -93,9 +93,15 @@ public:
         return scene_.Find(path);
     }
 
+    bool IsTemplate(const GameObject* root) const {
+        for (auto& t : templates_)
+            if (t.get() == root) return true;
+        return scene_.IsTemplateRoot(root);
+    }
+
     GameObject* ResolveTemplate(const std::string& name) override {
-        for (GameObject* t : templates_)
-            if (t->name == name) return t;
+        for (auto& t : templates_)
+            if (t->name == name) return t.get();
         return scene_.Template(name);
     }
 
@@ -132,12 +138,12 @@ private:
             objectPath = parentPath;
             Fail("expected an object");
         }
-        std::string name = j.value("name", std::string("GameObject"));
         if (j.contains("name") && !j["name"].is_string()) {
             objectPath = parentPath;
             field = "name";
             Fail("expected a text");
         }
+        std::string name = j.value("name", std::string("GameObject"));
         auto object = std::make_unique<GameObject>(name);
         objectPath = parentPath.empty() ? name : parentPath + "/" + name;
         const std::string myPath = objectPath;
@@ -215,7 +221,7 @@ private:
     Scene& scene_;
     Resources& resources_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> templates_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::function<void()>> deferred_;
 };
 
