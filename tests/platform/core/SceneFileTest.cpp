@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/SceneError.h"
 #include "platform/core/CoreTest.h"
+#include "platform/core/SceneError.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -85,8 +85,10 @@ TEST_F(SceneFileRead, BadDataNamesTheFileTheObjectAndTheField) {
     for (const Case& c : cases) {
         Restart();
         std::string text = std::string(R"({"objects": [{"name": "Root", "children": [
-            {"name": "Kid", )") + c.kid + "}]}, {\"name\": \"Later\", \"components\": "
-                                          "[{\"type\": \"Recorder\"}]}], \"templates\": [{\"name\": \"T\"}]}";
+            {"name": "Kid", )") +
+                           c.kid +
+                           "}]}, {\"name\": \"Later\", \"components\": "
+                           "[{\"type\": \"Recorder\"}]}], \"templates\": [{\"name\": \"T\"}]}";
         try {
             driver->LoadSceneText(text, "bad.json");
             ADD_FAILURE() << c.kind << ": loaded";
@@ -111,7 +113,8 @@ TEST_F(SceneFileRead, BadFileLevelDataNamesTheFile) {
          "bad.json: not valid JSON at line 2, column 16: syntax error while parsing object "
          "key - unexpected ','; expected string literal"},
         {"unknown top-level key", R"({"object": []})", "bad.json: object: unknown key"},
-        {"objects not a list", R"({"objects": {}})", "bad.json: objects: expected a list of objects"},
+        {"objects not a list", R"({"objects": {}})",
+         "bad.json: objects: expected a list of objects"},
         {"template error", R"({"templates": [{"name": "T", "components": [
             {"type": "Recorder", "target": "Nope"}]}]})",
          "bad.json: T: Recorder.target: no object at 'Nope'"},
@@ -146,7 +149,9 @@ TEST_F(SceneFileRead, IncludesAreReadRelativeToTheIncludingFile) {
         driver->LoadScene(dir + "/broken.json");
         ADD_FAILURE() << "loaded";
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), dir + "/broken.json: include: cannot read the included "
-                                                "file '" + dir + "/sub/missing.json'");
+        EXPECT_EQ(std::string(e.what()), dir +
+                                             "/broken.json: include: cannot read the included "
+                                             "file '" +
+                                             dir + "/sub/missing.json'");
     }
 }
