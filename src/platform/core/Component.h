@@ -37,9 +37,12 @@ public:
     T* GetComponent() const;
 
     /// Calls the method registered as `method` once, `delay` seconds of game time from now.
-    /// Keeps firing while the object is inactive; ends with the object's destruction.
+    /// Keeps firing while the object is inactive; ends with the object's destruction. An
+    /// unregistered name is logged at once and nothing is scheduled. Calls made while timed
+    /// calls run fire next frame at the earliest.
     void Invoke(const std::string& method, float delay);
-    /// Calls `method` first after `delay` seconds, then every `interval` seconds.
+    /// Calls `method` first after `delay` seconds, then every `interval` (> 0) seconds; a
+    /// call that came due several times within one frame fires once for each.
     void InvokeRepeating(const std::string& method, float delay, float interval);
     /// Starts a resumable routine: it runs now up to its first wait. It stops for good when
     /// this component's object is deactivated or destroyed.

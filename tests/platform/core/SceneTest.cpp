@@ -110,6 +110,12 @@ TEST_F(Destroy, ReadsEmptyAtOnceAndIsFreedAtTheEndOfTheFrame) {
                     "Kid.Freed", "Doomed.Freed", "Render", "Present"));
     EXPECT_EQ(driver->scene().Roots().size(), 1u);
     driver->engine().RemoveSystem(&phases);
+
+    // New objects may reuse the freed memory; the old references still read empty.
+    for (int i = 0; i < 20; ++i) driver->scene().CreateObject("New")->AddComponent<Recorder>();
+    EXPECT_FALSE(doomed);
+    EXPECT_FALSE(kid);
+    EXPECT_THROW(kid->count++, MissingReferenceError);
 }
 
 // Destroying an object and its parent in one frame, in either order, frees each once.
