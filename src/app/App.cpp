@@ -9,11 +9,13 @@
 
 #include "app/GameModules.h"
 #include "platform/backend/Backend.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -100,6 +102,12 @@ int App::Main(int argc, char** argv) {
         Engine engine(options);
         backend->Attach(engine);
         if (!cl.input.empty()) backend->input().LoadScript(cl.input);
+        // Physics and sound: without a window sounds are recorded, with one they play.
+        PhysicsWorld physics;
+        AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
+                                      : AudioSystem::Backend::Mixer);
+        engine.AddSystem(&physics);
+        engine.AddSystem(&audio);
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
         RunFrames(engine, *backend, cl);
         if (!cl.screenshot.empty()) {

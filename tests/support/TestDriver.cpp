@@ -37,6 +37,10 @@ TestDriver::TestDriver(Options options) {
     if (!backend_->Open(error)) throw std::runtime_error(error);
     engine_ = std::make_unique<Engine>(e);
     backend_->Attach(*engine_);
+    physics_ = std::make_unique<PhysicsWorld>();
+    audio_ = std::make_unique<AudioSystem>(AudioSystem::Backend::Recording);
+    engine_->AddSystem(physics_.get());
+    engine_->AddSystem(audio_.get());
 }
 
 InputSystem& TestDriver::input() {
@@ -88,6 +92,11 @@ void TestDriver::Key(const std::string& name, bool down) {
 }
 
 TestDriver::~TestDriver() {
+    // The systems go first: the engine then frees the scene without running hooks.
+    engine_->RemoveSystem(audio_.get());
+    engine_->RemoveSystem(physics_.get());
+    audio_.reset();
+    physics_.reset();
     engine_.reset();
     backend_.reset();
     if (ownDataDir_) {

@@ -2,16 +2,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Vec.h"
 
 class Backend;
 class InputSystem;
 class Renderer;
+#include "platform/physics/PhysicsWorld.h"
 
 /// Runs the real engine headless for tests: loads a scene from a file or a string, steps
 /// frames with exact frame times, and reads state back. Each driver has its own fresh data
-/// folder, removed when the driver goes away.
+/// folder, removed when the driver goes away, its own physics world and a recording audio
+/// system (nothing sounds; every play is recorded).
 class TestDriver {
 public:
     struct Options {
@@ -31,6 +34,8 @@ public:
     InputSystem& input();
     Renderer& renderer();
     Scene& scene() { return engine_->scene(); }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
     const std::string& dataDir() const { return dataDir_; }
 
     /// Loads a scene file (relative to the assets folder, or absolute).
@@ -72,4 +77,6 @@ private:
     bool ownDataDir_ = false;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioSystem> audio_;
 };
