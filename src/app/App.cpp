@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "app/GameModules.h"
-#include "platform/backend/Backend.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"

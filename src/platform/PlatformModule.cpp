@@ -21,6 +21,10 @@
 #include "platform/ui/Text.h"
 
 void RegisterPlatformModule() {
+    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
+    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<ParticleEffect>("ParticleEffect");
@@ -31,10 +35,6 @@ void RegisterPlatformModule() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<ScrollView>("ScrollView");
     ComponentRegistry::Register<Joystick>("Joystick");
-    ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
-    ComponentRegistry::Register<CircleCollider2D>("CircleCollider2D");
-    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
-    ComponentRegistry::Register<AudioSource>("AudioSource");
 
     Report::AddWriter([](nlohmann::json& r) {
         r["frames"] = Time::frameCount();

@@ -4,12 +4,12 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Vec.h"
 
 class Backend;
 class InputSystem;
 class Renderer;
-#include "platform/physics/PhysicsWorld.h"
 
 /// Runs the real engine headless for tests: loads a scene from a file or a string, steps
 /// frames with exact frame times, and reads state back. Each driver has its own fresh data
