@@ -60,6 +60,20 @@ TEST(P_GuiManagerTest, PlayHidesTheMenusAndShowsTheRunPanelAndJoystick) {
     EXPECT_FALSE(m.Active("Canvas/GameOver"));
 }
 
+TEST(P_GuiManagerTest, ShopButtonAndBackSwitchPanelsWithAClick) {
+    MenuFixture m;
+    m.Begin();
+    m.driver.Click("Canvas/Menu/ShopOpen");
+    m.driver.Step();
+    EXPECT_TRUE(m.Active("Canvas/Shop"));
+    EXPECT_FALSE(m.Active("Canvas/Menu"));
+    m.driver.Click("Canvas/Shop/Back");
+    m.driver.Step();
+    EXPECT_FALSE(m.Active("Canvas/Shop"));
+    EXPECT_TRUE(m.Active("Canvas/Menu"));
+    EXPECT_EQ(m.Clicks(), 2);
+}
+
 TEST(P_GuiManagerTest, ScoreClockTurnsWholeSecondsIntoPointsAndKeepsTheRest) {
     MenuFixture m;
     m.Begin();
