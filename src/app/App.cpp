@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/DesktopServices.h"
 #include "app/GameModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -76,6 +77,10 @@ int App::Main(int argc, char** argv) {
                      options.dataDir.c_str());
         return 2;
     }
+
+    // Platform services: ads, leaderboard, Java bridge.
+    if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
+    DesktopServices services(cl, options.dataDir);
 
     RegisterGameModules();
     try {

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/services/RecordingAdSdk.h"
+#include "platform/services/RecordingJavaBridge.h"
+#include "platform/services/RecordingLeaderboard.h"
 
 /// Runs the real engine headless for tests: loads a scene from a file or a string, steps
 /// frames with exact frame times, and reads state back. Each driver has its own fresh data
@@ -24,6 +27,12 @@ public:
     Engine& engine() { return *engine_; }
     Scene& scene() { return engine_->scene(); }
     const std::string& dataDir() const { return dataDir_; }
+
+    /// The platform services installed while this driver lives: each records what the game
+    /// asked of it. The leaderboard's user starts signed in; interstitials load at once.
+    RecordingAdSdk& ads() { return *ads_; }
+    RecordingLeaderboard& leaderboard() { return *leaderboard_; }
+    RecordingJavaBridge& bridge() { return *bridge_; }
 
     /// Loads a scene file (relative to the assets folder, or absolute).
     void LoadScene(const std::string& file);
@@ -50,5 +59,8 @@ private:
 
     std::string dataDir_;
     bool ownDataDir_ = false;
+    std::unique_ptr<RecordingAdSdk> ads_;
+    std::unique_ptr<RecordingLeaderboard> leaderboard_;
+    std::unique_ptr<RecordingJavaBridge> bridge_;
     std::unique_ptr<Engine> engine_;
 };
