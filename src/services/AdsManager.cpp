@@ -11,13 +11,20 @@
 namespace {
 std::optional<AdPosition> PositionFor(int32_t code) {
     switch (code) {
-        case 0: return AdPosition::Bottom;
-        case 1: return AdPosition::BottomLeft;
-        case 2: return AdPosition::BottomRight;
-        case 3: return AdPosition::Top;
-        case 4: return AdPosition::TopLeft;
-        case 5: return AdPosition::TopRight;
-        default: return std::nullopt;
+        case 0:
+            return AdPosition::Bottom;
+        case 1:
+            return AdPosition::BottomLeft;
+        case 2:
+            return AdPosition::BottomRight;
+        case 3:
+            return AdPosition::Top;
+        case 4:
+            return AdPosition::TopLeft;
+        case 5:
+            return AdPosition::TopRight;
+        default:
+            return std::nullopt;
     }
 }
 }  // namespace

@@ -59,8 +59,8 @@ Routine ShareScreenShot::ShareScreenshot() {
     co_await WaitForEndOfFrame();
     try {
         const std::vector<uint8_t> png = ScreenGrab::CapturePng();
-        destination = Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) +
-                      ".png";
+        destination =
+            Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) + ".png";
         if (!storage::WriteFileAtomic(destination, png))
             throw std::runtime_error(destination + ": cannot write the screenshot");
         ServicesReport::lastScreenshot = destination;

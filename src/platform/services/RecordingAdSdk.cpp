@@ -99,9 +99,9 @@ std::unique_ptr<BannerView> RecordingAdSdk::CreateBanner(const std::string& adUn
     state_->banners.push_back(ad);
     const int handle = static_cast<int>(state_->banners.size());
     state_->Record("CreateBanner", handle,
-                   {adUnit, size.smart ? "SmartBanner"
-                                       : std::to_string(size.width) + "x" +
-                                             std::to_string(size.height),
+                   {adUnit,
+                    size.smart ? "SmartBanner"
+                               : std::to_string(size.width) + "x" + std::to_string(size.height),
                     PositionName(position)});
     return std::make_unique<RecordedBanner>(state_, handle);
 }
@@ -152,12 +152,18 @@ void RecordingAdSdk::Clear() {
 
 std::string RecordingAdSdk::PositionName(AdPosition position) {
     switch (position) {
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Top: return "Top";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
     }
     return "?";
 }

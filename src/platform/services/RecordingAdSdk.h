@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
         int handle = 0;
         std::vector<std::string> args;
         bool operator==(const Call&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Call& c) {
+            out << c.what << "#" << c.handle << "(";
+            for (size_t i = 0; i < c.args.size(); ++i) out << (i ? ", " : "") << c.args[i];
+            return out << ")";
+        }
     };
     /// What is known of one banner or interstitial.
     struct Ad {
