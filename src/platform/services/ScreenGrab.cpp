@@ -3,17 +3,21 @@
 #include <stdexcept>
 
 namespace {
-ScreenGrab::PngSource& Installed() {
+ScreenGrab::PngSource& Source() {
     static ScreenGrab::PngSource source;
     return source;
 }
 }  // namespace
 
 void ScreenGrab::Install(PngSource source) {
-    Installed() = std::move(source);
+    Source() = std::move(source);
 }
 
 std::vector<uint8_t> ScreenGrab::CapturePng() {
-    if (!Installed()) throw std::runtime_error("no screen to capture");
-    return Installed()();
+    if (!Source()) throw std::runtime_error("no screen to capture");
+    return Source()();
+}
+
+bool ScreenGrab::Installed() {
+    return static_cast<bool>(Source());
 }

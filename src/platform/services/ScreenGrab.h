@@ -12,6 +12,8 @@ public:
 
     /// Installs `source`; an empty one leaves nothing to capture.
     static void Install(PngSource source);
+    /// Whether a source is installed.
+    static bool Installed();
     /// The screen as PNG bytes; raises std::runtime_error when nothing is installed or the
     /// capture fails.
     static std::vector<uint8_t> CapturePng();
