@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -14,8 +11,8 @@
 #include "progress/SaveFileReader.h"
 #include "progress/SaveFileWriter.h"
 #include "progress/SaveTestSupport.h"
+#include "support/ChildProcess.h"
 
-namespace fs = std::filesystem;
 using namespace save_test;
 
 namespace {
@@ -29,12 +26,12 @@ GameData Generation(int32_t i) {
 }
 
 // Loads the current save and writes the next generation, over and over, until killed.
-[[noreturn]] void SaveForever(const std::string& path) {
+int SaveForever(const std::string& path) {
     for (;;) {
         const auto file = storage::ReadWholeFile(path);
-        if (!file.bytes) _exit(2);
+        if (!file.bytes) return 2;
         const auto loaded = SaveFileReader::Read(*file.bytes);
-        if (!loaded) _exit(3);
+        if (!loaded) return 3;
         storage::WriteFileAtomic(path,
                                  SaveFileWriter::Write(Generation(loaded.data->getHiScore() + 1)));
     }
@@ -43,10 +40,9 @@ GameData Generation(int32_t i) {
 }  // namespace
 
 TEST(SaveCrashSafety, KilledWriterLeavesOldOrNewRecordWhole) {
-    std::string pattern = (fs::temp_directory_path() / "contrail-crash-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    const std::string path = (dir / "GameInfo.dat").string();
+    const TempFolder dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string path = (dir.path() / "GameInfo.dat").string();
     ASSERT_TRUE(storage::WriteFileAtomic(path, SaveFileWriter::Write(Generation(0))));
 
     const unsigned seed = std::random_device{}();
@@ -56,14 +52,13 @@ TEST(SaveCrashSafety, KilledWriterLeavesOldOrNewRecordWhole) {
 
     int32_t last = 0;
     for (int kill = 0; kill < 200; ++kill) {
-        const pid_t child = ::fork();
+        const pid_t child = child_process::Start([&] { return SaveForever(path); });
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever(path);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+        const int status = child_process::Wait(child);
+        ASSERT_TRUE(status >= 0 && WIFSIGNALED(status))
+            << "writer stopped by itself, status " << status;
 
         const auto file = storage::ReadWholeFile(path);
         ASSERT_TRUE(file.bytes) << "kill " << kill << ": " << file.error;
@@ -76,7 +71,4 @@ TEST(SaveCrashSafety, KilledWriterLeavesOldOrNewRecordWhole) {
     }
     // Without progress the kills proved nothing.
     EXPECT_GT(last, 20);
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

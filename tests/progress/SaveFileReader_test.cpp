@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "progress/SaveFileWriter.h"
 #include "progress/SaveTestSupport.h"
+#include "support/ChildProcess.h"
 
 using namespace save_test;
 
@@ -130,19 +130,15 @@ TEST(SaveFileReader, HugeArrayLengthAllocatesNothing) {
     Bytes bytes = SaveFileWriter::Write(FirstRunThreeSkins());
     Put(bytes, Layout(3).array + 5, {0xFF, 0xFF, 0xFF, 0x7F});
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const bool plainError = child_process::RunsToZero([&] {
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
         const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (64 << 20);
         const rlimit limit{room, room};
         ::setrlimit(RLIMIT_AS, &limit);
-        _exit(SaveFileReader::Read(bytes) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        return SaveFileReader::Read(bytes) ? 1 : 0;
+    });
+    EXPECT_TRUE(plainError);
 }
 
 namespace {
@@ -209,6 +205,10 @@ const Damage kDamages[] = {
      0,
      {0x00, 0x01, 0x00}},
 };
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.what;
+}
 
 class SaveFileReaderDamage : public testing::TestWithParam<Damage> {};
 

@@ -2,7 +2,6 @@
 // Needs Mono's compiler and runtime (mcs, mono); skipped where they are not installed.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -32,6 +31,9 @@ bool OnPath(const std::string& program) {
     return false;
 }
 
+// Mono tools that hang (they can, in odd environments) must not hang the suite.
+const std::string kLimit = "timeout -k 5 120 ";
+
 std::string Quote(const std::string& s) {
     return "'" + s + "'";
 }
@@ -59,12 +61,13 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
 TEST(SaveInterop, DotnetReadsOurFilesAndWritesTheSameBytes) {
     if (!OnPath("mcs") || !OnPath("mono")) GTEST_SKIP() << "mcs or mono not installed";
 
-    std::string pattern = (fs::temp_directory_path() / "contrail-interop-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path& dir = folder.path();
     const fs::path source = fs::path(CONTRAIL_TEST_DATA) / "../progress/dotnet/SaveInterop.cs";
     const std::string program = (dir / "Contrail.exe").string();
-    ASSERT_TRUE(RunCommand("mcs -out:" + Quote(program) + " " + Quote(source.string()) + " >&2"))
+    ASSERT_TRUE(
+        RunCommand(kLimit + "mcs -out:" + Quote(program) + " " + Quote(source.string()) + " >&2"))
         << "could not compile " << source;
 
     auto many = std::make_shared<std::vector<bool>>(300);
@@ -78,7 +81,7 @@ TEST(SaveInterop, DotnetReadsOurFilesAndWritesTheSameBytes) {
     };
 
     // Ours, read there.
-    std::string readCommand = "mono " + Quote(program) + " read";
+    std::string readCommand = kLimit + "mono " + Quote(program) + " read";
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const fs::path file = dir / ("ours-" + std::to_string(i) + ".dat");
         WriteBytes(file, SaveFileWriter::Write(cases[i]));
@@ -94,7 +97,7 @@ TEST(SaveInterop, DotnetReadsOurFilesAndWritesTheSameBytes) {
     }
 
     // Theirs, read here: the same values, and the very bytes we write for them.
-    std::string writeCommand = "mono " + Quote(program) + " write";
+    std::string writeCommand = kLimit + "mono " + Quote(program) + " write";
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const fs::path file = dir / ("dotnet-" + std::to_string(i) + ".dat");
         writeCommand.append(" ")
@@ -111,7 +114,4 @@ TEST(SaveInterop, DotnetReadsOurFilesAndWritesTheSameBytes) {
         EXPECT_EQ(Describe(*r.data), Describe(cases[i]));
         EXPECT_EQ(theirs, SaveFileWriter::Write(cases[i]));
     }
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <stdlib.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,29 @@ inline std::filesystem::path FixturesDir() {
     }
     return candidates.front();
 }
+
+// A new folder under the system's temporary folder, removed with its contents on every path
+// out of the test.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "contrail-save-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The .NET serializer's save of FirstRunThreeSkins() under the library name below.
 inline constexpr std::string_view kDotnetFixture = "GameInfo-dotnet-3skins.dat";

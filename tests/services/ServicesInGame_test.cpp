@@ -7,11 +7,11 @@
 
 #include "config/ManageVariables.h"
 #include "platform/services/Clock.h"
-#include "platform/services/ScreenGrab.h"
 #include "progress/GameManager.h"
 #include "services/AdsManager.h"
 #include "services/InterstitialPacer.h"
 #include "services/ShareScreenShot.h"
+#include "support/BinaryRun.h"
 #include "support/TestDriver.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +24,6 @@ TEST(ServicesInGame, ThreeRunsOneInterstitialReportsPerLoadAndAShare) {
     driver.LoadScene("scenes/game.json");
     if (!AdsManager::instance || !InterstitialPacer::instance || !ShareScreenShot::instance)
         GTEST_SKIP() << "the game scene does not hold the services objects yet";
-    if (!ScreenGrab::Installed()) GTEST_SKIP() << "no screen capture in the test driver yet";
     driver.Step();
     GameManager& gm = *GameManager::instance;
 
@@ -48,7 +47,9 @@ TEST(ServicesInGame, ThreeRunsOneInterstitialReportsPerLoadAndAShare) {
     driver.Step();
     const fs::path png = fs::path(driver.dataDir()) / "2031-01-03-090507.png";
     ASSERT_TRUE(fs::exists(png));
-    EXPECT_GT(fs::file_size(png), 8u);
+    // The renderer's capture: a PNG of the frame.
+    const std::string head = binary_run::Slurp(png).substr(0, 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(driver.bridge().StartedIntents().size(), 1u);
 }
 

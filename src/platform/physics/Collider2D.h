@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/Vec.h"
@@ -10,6 +12,7 @@ class b2Fixture;
 /// objects when two colliders begin to touch and at least one is a trigger. A collider
 /// without a Rigidbody2D on its own object follows its object's world transform (so a
 /// collider on a child object, like the plane's shield, reports as its own object).
+/// Sizes are scaled by the object's scale when the shape enters the world.
 class Collider2D : public Component {
 public:
     Collider2D() = default;
@@ -26,9 +29,15 @@ private:
     friend class PhysicsWorld;
     void OnEnable() override;
     void OnDisable() override;
+    /// Adds this collider's shape to `body`, with sizes multiplied by `scale`.
+    virtual b2Fixture* CreateFixture(b2Body& body, Vec2 scale) = 0;
 
     b2Body* ownBody_ = nullptr;  // set when no Rigidbody2D carries the shape
     b2Fixture* fixture_ = nullptr;
+    Vec2 builtScale_{1, 1};  // scale the shape was made at
+    Vec2 placedAt_{};        // last pose given to ownBody_
+    float placedAngle_ = 0;
+    size_t followerIndex_ = 0;  // slot in the world's list of bodiless colliders
 };
 
 /// A circle collider; radius in world units (scaled by the object's scale).
@@ -36,6 +45,9 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
     static void DescribeFields(FieldList<CircleCollider2D>& f);
+
+private:
+    b2Fixture* CreateFixture(b2Body& body, Vec2 scale) override;
 };
 
 /// A box collider; size in world units (scaled by the object's scale).
@@ -43,4 +55,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     static void DescribeFields(FieldList<BoxCollider2D>& f);
+
+private:
+    b2Fixture* CreateFixture(b2Body& body, Vec2 scale) override;
 };

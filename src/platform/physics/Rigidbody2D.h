@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/Vec.h"
@@ -18,6 +21,7 @@ public:
 
     /// Velocity in world units per second.
     Vec2 Velocity() const;
+    /// Sets the velocity (world units per second); kept while the object is inactive.
     void SetVelocity(Vec2 velocity);
     /// Angular velocity in degrees per second, counter-clockwise positive.
     float AngularVelocity() const;
@@ -25,7 +29,7 @@ public:
 
     static void DescribeFields(FieldList<Rigidbody2D>& f);
 
-    /// For the physics layer.
+    /// For the physics layer: the body while the object is in the world, else nullptr.
     b2Body* body() const { return body_; }
 
 private:
@@ -36,5 +40,6 @@ private:
     b2Body* body_ = nullptr;
     Vec2 velocity_{};
     float angularVelocity_ = 0;
-    unsigned seenVersion_ = 0;
+    uint32_t seenVersion_ = 0;  // pose version the body was last placed at
+    size_t index_ = 0;          // slot in the world's list of bodies
 };

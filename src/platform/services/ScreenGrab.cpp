@@ -1,6 +1,6 @@
 #include "platform/services/ScreenGrab.h"
 
-#include <stdexcept>
+#include "platform/render/ScreenCapture.h"
 
 namespace {
 ScreenGrab::PngSource& Source() {
@@ -14,10 +14,5 @@ void ScreenGrab::Install(PngSource source) {
 }
 
 std::vector<uint8_t> ScreenGrab::CapturePng() {
-    if (!Source()) throw std::runtime_error("no screen to capture");
-    return Source()();
-}
-
-bool ScreenGrab::Installed() {
-    return static_cast<bool>(Source());
+    return Source() ? Source()() : ScreenCapture::CapturePng();
 }

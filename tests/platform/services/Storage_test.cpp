@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -121,17 +122,13 @@ TEST_F(StorageTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_FALSE(storage::WriteFileAtomic((dir / "none" / "GameInfo.dat").string(), kNew));
 
     // The disk fills up in the middle of the write (a file size limit stands in for it).
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const bool failed = child_process::RunsToZero([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(storage::WriteFileAtomic(target, Bytes(1000, 0x55)) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+        return storage::WriteFileAtomic(target, Bytes(1000, 0x55)) ? 1 : 0;
+    });
+    EXPECT_TRUE(failed) << "the write did not fail";
 
     EXPECT_EQ(Contents(target), kOld);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"GameInfo.dat", "taken"}));

@@ -1,0 +1,256 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+constexpr float kRadToDeg = 180.0f / b2_pi;
+constexpr float kDegToRad = b2_pi / 180.0f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// Grows whenever game code moves the object or any of its ancestors.
+uint32_t PoseVersion(const Transform& t) {
+    uint32_t v = t.Version();
+    for (const GameObject* p = t.gameObject().Parent(); p; p = p->Parent())
+        v += p->transform().Version();
+    return v;
+}
+
+Vec2 AbsScale(const Transform& t) {
+    Vec3 s = t.LossyScale();
+    return {std::fabs(s.x), std::fabs(s.y)};
+}
+
+bool ReceivesContacts(const GameObject& object) {
+    return !object.IsDestroyed() && object.ActiveInHierarchy();
+}
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+}  // namespace
+
+// Box2D calls this inside Step, while the world is locked: it only records the pairs.
+class PhysicsWorld::ContactQueue : public b2ContactListener {
+public:
+    explicit ContactQueue(std::vector<Contact>& out) : out_(out) {}
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        if (!a->IsSensor() && !b->IsSensor()) return;
+        out_.push_back({ColliderOf(a), ColliderOf(b)});
+    }
+
+private:
+    std::vector<Contact>& out_;
+};
+
+// An object's shapes never touch those of its ancestors (the plane and its own shield).
+class PhysicsWorld::PartsFilter : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        const GameObject& oa = ColliderOf(a)->Owner();
+        const GameObject& ob = ColliderOf(b)->Owner();
+        return !IsAncestor(oa, ob) && !IsAncestor(ob, oa);
+    }
+
+private:
+    static bool IsAncestor(const GameObject& ancestor, const GameObject& of) {
+        for (const GameObject* p = of.Parent(); p; p = p->Parent())
+            if (p == &ancestor) return true;
+        return false;
+    }
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<ContactQueue>(contacts_)),
+      filter_(std::make_unique<PartsFilter>()) {
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+    // Bodies are moved by set velocities and teleports every step; a sleeping body would
+    // miss contacts after a teleport.
+    world_->SetAllowSleeping(false);
+    current_ = this;
+}
+
+// The components may already be gone (the engine freed the scene without hooks), so only
+// the world itself is released; it frees its bodies without calling anyone.
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+    if (current_ == this) current_ = nullptr;
+}
+
+int PhysicsWorld::BodyCount() const {
+    return world_->GetBodyCount();
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    Transform& t = rb.transform();
+    Vec3 p = t.Position();
+    b2BodyDef def;
+    def.type = rb.kinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position.Set(p.x, p.y);
+    def.angle = t.Rotation() * kDegToRad;
+    def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body_ = world_->CreateBody(&def);
+    rb.seenVersion_ = PoseVersion(t);
+    rb.index_ = bodies_.size();
+    bodies_.push_back(&rb);
+    // Colliders that were enabled before the body carry their shapes over to it.
+    for (Collider2D* c : rb.gameObject().GetComponents<Collider2D>()) {
+        if (!c->IsEnabled()) continue;
+        if (c->ownBody_) DetachFollower(*c);
+        if (!c->fixture_) AttachShape(*c, *rb.body_);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRadToDeg;
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext())
+        ColliderOf(f)->fixture_ = nullptr;
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    Rigidbody2D* last = bodies_.back();
+    bodies_[rb.index_] = last;
+    last->index_ = rb.index_;
+    bodies_.pop_back();
+}
+
+void PhysicsWorld::AddCollider(Collider2D& c) {
+    if (c.fixture_ || c.ownBody_) return;
+    if (auto* rb = c.gameObject().GetComponent<Rigidbody2D>()) {
+        // The body takes the shape when it joins the world.
+        if (rb->body_) AttachShape(c, *rb->body_);
+        return;
+    }
+    Transform& t = c.transform();
+    Vec3 p = t.Position();
+    b2BodyDef def;
+    def.type = b2_kinematicBody;
+    def.position.Set(p.x, p.y);
+    def.angle = t.Rotation() * kDegToRad;
+    c.ownBody_ = world_->CreateBody(&def);
+    c.placedAt_ = p.xy();
+    c.placedAngle_ = t.Rotation();
+    AttachShape(c, *c.ownBody_);
+    c.followerIndex_ = followers_.size();
+    followers_.push_back(&c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& c) {
+    if (c.ownBody_) {
+        DetachFollower(c);
+    } else if (c.fixture_) {
+        c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+        c.fixture_ = nullptr;
+    }
+}
+
+void PhysicsWorld::AttachShape(Collider2D& c, b2Body& body) {
+    c.builtScale_ = AbsScale(c.transform());
+    c.fixture_ = c.CreateFixture(body, c.builtScale_);
+    c.fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
+}
+
+void PhysicsWorld::DetachFollower(Collider2D& c) {
+    world_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    c.fixture_ = nullptr;
+    Collider2D* last = followers_.back();
+    followers_[c.followerIndex_] = last;
+    last->followerIndex_ = c.followerIndex_;
+    followers_.pop_back();
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    SyncBodies();
+    SyncFollowers();
+    contacts_.clear();
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    WriteBack();
+    Deliver();
+}
+
+void PhysicsWorld::SyncBodies() {
+    for (Rigidbody2D* rb : bodies_) {
+        Transform& t = rb->transform();
+        uint32_t version = PoseVersion(t);
+        if (version == rb->seenVersion_) continue;
+        rb->seenVersion_ = version;
+        Vec3 p = t.Position();
+        rb->body_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kDegToRad);
+        // A new scale remakes the shapes at their new size.
+        Vec2 scale = AbsScale(t);
+        for (b2Fixture* f = rb->body_->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            Collider2D* c = ColliderOf(f);
+            if (!(c->builtScale_ == scale)) {
+                rb->body_->DestroyFixture(f);
+                AttachShape(*c, *rb->body_);
+            }
+            f = next;
+        }
+    }
+}
+
+void PhysicsWorld::SyncFollowers() {
+    for (Collider2D* c : followers_) {
+        Transform& t = c->transform();
+        Vec2 p = t.Position().xy();
+        float angle = t.Rotation();
+        if (!(p == c->placedAt_) || angle != c->placedAngle_) {
+            c->placedAt_ = p;
+            c->placedAngle_ = angle;
+            c->ownBody_->SetTransform(b2Vec2(p.x, p.y), angle * kDegToRad);
+        }
+        Vec2 scale = AbsScale(t);
+        if (!(scale == c->builtScale_)) {
+            c->ownBody_->DestroyFixture(c->fixture_);
+            AttachShape(*c, *c->ownBody_);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        const b2Vec2& p = rb->body_->GetPosition();
+        rb->transform().SetPoseFromPhysics({p.x, p.y}, rb->body_->GetAngle() * kRadToDeg);
+    }
+}
+
+void PhysicsWorld::Deliver() {
+    // Hooks may deactivate objects (removing bodies) or activate others; the step's
+    // contacts are taken out first, and each side is checked when its turn comes.
+    delivering_.swap(contacts_);
+    contacts_.clear();
+    Engine& engine = Engine::Current();
+    for (const Contact& contact : delivering_) {
+        GameObject& a = contact.a->Owner();
+        GameObject& b = contact.b->Owner();
+        if (ReceivesContacts(a)) engine.SendTrigger(a, *contact.b);
+        if (ReceivesContacts(b)) engine.SendTrigger(b, *contact.a);
+        ++contactsDelivered_;
+    }
+    delivering_.clear();
+}
+
+void PhysicsWorld::SceneUnloaded() {
+    // Objects of the old scene left the world in their disable hooks; no contact of theirs
+    // may be delivered into the new scene.
+    contacts_.clear();
+    delivering_.clear();
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Vec.h"
+
+class b2World;
+class b2Body;
+class Collider2D;
+class Rigidbody2D;
+
+/// The 2D physics of the scene: a Box2D world with zero gravity that moves the objects
+/// carrying a Rigidbody2D and reports trigger contacts. Each fixed step:
+///   1. bodies whose object was moved by game code are teleported to it;
+///   2. colliders without a Rigidbody2D follow their object's world transform;
+///   3. the world steps (8 velocity, 3 position iterations);
+///   4. simulated poses are written back to the objects;
+///   5. contacts that began during the step are delivered, in the order Box2D found them,
+///      to the trigger hooks of both objects (each side only if its object is still active
+///      in the scene when its turn comes).
+/// An object's shapes never touch those of its own ancestors.
+/// Create it after the Engine and before the scene loads; add it with Engine::AddSystem.
+/// It must not outlive the Engine's running (its bodies point at the scene's components).
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world bodies join, or nullptr when none exists.
+    static PhysicsWorld* Current() { return current_; }
+
+    void PhysicsStep(float dt) override;
+    void SceneUnloaded() override;
+
+    /// The Box2D world (for the physics layer, tests and benchmarks).
+    b2World& world() { return *world_; }
+    /// Bodies in the world: one per active Rigidbody2D and per active bodiless collider.
+    int BodyCount() const;
+    /// Trigger contacts delivered so far (each pair once).
+    int64_t ContactsDelivered() const { return contactsDelivered_; }
+
+    // ---- For Rigidbody2D and Collider2D ----
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+
+private:
+    class ContactQueue;
+    class PartsFilter;
+    struct Contact {
+        Collider2D* a;
+        Collider2D* b;
+    };
+
+    void AttachShape(Collider2D& collider, b2Body& body);
+    void DetachFollower(Collider2D& collider);
+    void SyncBodies();
+    void SyncFollowers();
+    void WriteBack();
+    void Deliver();
+
+    static inline PhysicsWorld* current_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactQueue> listener_;
+    std::unique_ptr<PartsFilter> filter_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> followers_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> delivering_;
+    int64_t contactsDelivered_ = 0;
+};

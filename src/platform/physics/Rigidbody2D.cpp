@@ -1,0 +1,50 @@
+#include "platform/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+constexpr float kRadToDeg = 180.0f / b2_pi;
+constexpr float kDegToRad = b2_pi / 180.0f;
+}  // namespace
+
+// A copy starts outside the world; it joins when its own object is enabled.
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other),
+      kinematic(other.kinematic),
+      velocity_(other.Velocity()),
+      angularVelocity_(other.AngularVelocity()) {}
+
+Vec2 Rigidbody2D::Velocity() const {
+    if (!body_) return velocity_;
+    const b2Vec2& v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    velocity_ = velocity;
+    if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::AngularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    angularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Rigidbody2D::DescribeFields(FieldList<Rigidbody2D>& f) {
+    f.Field("kinematic", &Rigidbody2D::kinematic);
+}
+
+void Rigidbody2D::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->RemoveBody(*this);
+    body_ = nullptr;
+}

@@ -1,0 +1,168 @@
+#include "platform/audio/AudioSystem.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "support/TestDriver.h"
+
+namespace {
+
+constexpr const char* kExplosion = "sounds/missile_explosion.wav";  // 0.9 s
+constexpr const char* kClick = "sounds/button_click.wav";           // 0.06 s
+
+class AudioSystemTest : public ::testing::Test {
+protected:
+    AudioSystemTest() {
+        driver.LoadSceneText(R"({"objects": [
+            {"name": "Speaker", "components": [
+                {"type": "AudioSource", "clip": "sounds/missile_explosion.wav"}]},
+            {"name": "Engine", "active": false, "components": [
+                {"type": "AudioSource", "clip": "sounds/missile_engine.wav",
+                 "loop": true, "playOnEnable": true}]}]})");
+    }
+    AudioSource* Source(const char* path) { return driver.Get<AudioSource>(path); }
+    AudioClip* Clip(const char* path) { return driver.engine().resources().Get<AudioClip>(path); }
+
+    TestDriver driver;
+};
+
+// A clip plays for its length as the WAV file gives it; a looping clip until stopped.
+TEST_F(AudioSystemTest, ClipPlaysForItsLength) {
+    AudioSource* speaker = Source("Speaker");
+    driver.Step(0.5f);
+    speaker->Play();
+    EXPECT_TRUE(speaker->IsPlaying());
+    EXPECT_FLOAT_EQ(speaker->clip->length, 0.9f);
+    driver.Step(0.1f, 8);
+    EXPECT_TRUE(speaker->IsPlaying());
+    driver.Step(0.1f);
+    EXPECT_FALSE(speaker->IsPlaying());
+    EXPECT_EQ(driver.audio().SoundsPlaying(), 0);
+
+    speaker->loop = true;
+    speaker->Play();
+    driver.Step(0.5f, 10);
+    EXPECT_TRUE(speaker->IsPlaying());
+    speaker->Stop();
+    EXPECT_FALSE(speaker->IsPlaying());
+
+    ASSERT_EQ(driver.audio().Plays().size(), 2u);
+    const auto& first = driver.audio().Plays()[0];
+    EXPECT_EQ(first.clip, kExplosion);
+    EXPECT_EQ(first.object, "Speaker");
+    EXPECT_DOUBLE_EQ(first.time, 0.5);
+    EXPECT_FALSE(first.oneShot);
+}
+
+// One-shots overlap the clip and each other and do not count as the clip playing; Play
+// replaces the source's clip but leaves its one-shots sounding.
+TEST_F(AudioSystemTest, OneShotsOverlap) {
+    AudioSource* speaker = Source("Speaker");
+    speaker->PlayOneShot(Clip(kClick));
+    speaker->PlayOneShot(Clip(kClick));
+    EXPECT_FALSE(speaker->IsPlaying());
+    EXPECT_EQ(driver.audio().OneShotsPlaying(*speaker), 2);
+    speaker->Play();
+    speaker->Play();
+    EXPECT_TRUE(speaker->IsPlaying());
+    EXPECT_EQ(driver.audio().SoundsPlaying(), 3);
+    driver.Step(0.1f);
+    EXPECT_EQ(driver.audio().OneShotsPlaying(*speaker), 0);
+    EXPECT_TRUE(speaker->IsPlaying());
+    EXPECT_EQ(driver.audio().PlayCount(kClick), 2);
+    EXPECT_EQ(driver.audio().PlayCount(), 4);
+    EXPECT_TRUE(driver.audio().Plays()[0].oneShot);
+}
+
+// A source set to play on enable starts with its object and stops with it, one-shots too.
+TEST_F(AudioSystemTest, SourceFollowsItsObject) {
+    GameObject* engine = driver.Find("Engine");
+    AudioSource* source = Source("Engine");
+    source->PlayOneShot(Clip(kClick));  // an inactive source plays nothing
+    EXPECT_EQ(driver.audio().PlayCount(), 0);
+    engine->SetActive(true);
+    EXPECT_TRUE(source->IsPlaying());
+    source->PlayOneShot(Clip(kExplosion));
+    engine->SetActive(false);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_EQ(driver.audio().SoundsPlaying(), 0);
+    engine->SetActive(true);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(driver.audio().PlayCount("sounds/missile_engine.wav"), 2);
+}
+
+// What is heard is the source's volume clamped to [0, 1] times the clamped global volume;
+// the source keeps the volume it was given, however large.
+TEST_F(AudioSystemTest, HeardVolumeIsClampedSourceTimesGlobal) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float volume, global, heard;
+    } cases[] = {
+        {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.25f},   {2, 0.5f, 0.5f}, {inf, 1, 1},
+        {-1, 1, 0},      {std::nanf(""), 1, 0}, {0.5f, 0, 0},    {0.5f, 4, 0.5f},
+    };
+    AudioSource* speaker = Source("Speaker");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.volume << " x " << c.global);
+        AudioListener::SetGlobalVolume(c.global);
+        speaker->SetVolume(c.volume);
+        speaker->Play();
+        driver.Step();
+        EXPECT_FLOAT_EQ(AudioSystem::HeardVolume(*speaker), c.heard);
+        EXPECT_FLOAT_EQ(driver.audio().Plays().back().volume, c.heard);
+        EXPECT_EQ(AudioListener::GlobalVolume(), c.global);
+        if (std::isnan(c.volume))
+            EXPECT_TRUE(std::isnan(speaker->volume));
+        else
+            EXPECT_EQ(speaker->volume, c.volume);
+    }
+    // A missile's engine at distance 0: 0.5 / 0.
+    float zero = 0;
+    speaker->volume = 0.5f / zero;
+    driver.Step();
+    EXPECT_TRUE(std::isinf(speaker->volume));
+}
+
+// The mixer: with a device (SDL's dummy driver) clips really play at the heard volume;
+// without one the game runs on silent, says so once, and keeps the same state.
+TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
+    struct Case {
+        const char* driverName;
+        bool opens;
+    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driverName);
+        setenv("SDL_AUDIODRIVER", c.driverName, 1);
+        Log::Clear();
+        {
+            AudioSystem mixer(AudioSystem::Backend::Mixer);
+            EXPECT_EQ(mixer.DeviceOpen(), c.opens);
+            EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+            AudioSource* speaker = Source("Speaker");
+            speaker->volume = std::numeric_limits<float>::infinity();
+            speaker->Play();
+            EXPECT_TRUE(speaker->IsPlaying());
+            EXPECT_FLOAT_EQ(speaker->clip->length, 0.9f);
+            if (c.opens) {
+                EXPECT_EQ(Mix_Playing(-1), 1);
+                EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+                AudioListener::SetGlobalVolume(0.5f);
+                EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+            }
+            driver.Step(0.5f, 2);
+            EXPECT_FALSE(speaker->IsPlaying());
+            EXPECT_TRUE(mixer.Plays().empty());
+            EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+        }
+        EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

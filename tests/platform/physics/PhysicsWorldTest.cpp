@@ -1,0 +1,246 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "support/TestDriver.h"
+
+namespace {
+
+// Records every trigger it receives; optionally switches an object off when hit, as a
+// missile or the shield does.
+class TriggerProbe : public Component {
+public:
+    std::string onHit;  // "", "deactivateSelf" or "deactivateOther"
+    std::vector<std::string> hits;
+
+    static void DescribeFields(FieldList<TriggerProbe>& f) {
+        f.Field("onHit", &TriggerProbe::onHit);
+    }
+
+private:
+    void OnTrigger(Collider2D& other) override {
+        hits.push_back(other.Owner().name);
+        if (onHit == "deactivateSelf") gameObject().SetActive(false);
+        if (onHit == "deactivateOther") other.Owner().SetActive(false);
+    }
+};
+
+constexpr float kStep = 0.02f;
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    PhysicsWorldTest() { ComponentRegistry::Register<TriggerProbe>("TriggerProbe"); }
+
+    // An object at `x` with a probe and the given physics components.
+    static std::string Obj(const std::string& name, float x, const std::string& physics,
+                           const std::string& onHit = "", const std::string& children = "") {
+        return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+               R"(, 0], "components": [)" + physics + R"(, {"type": "TriggerProbe", "onHit": ")" +
+               onHit + R"("}], "children": [)" + children + "]}";
+    }
+    // Loads a scene of these objects into a fresh engine.
+    void Load(const std::vector<std::string>& objects) {
+        own_.reset();
+        own_ = std::make_unique<TestDriver>();
+        std::string list;
+        for (auto& o : objects) list += (list.empty() ? "" : ",") + o;
+        own_->LoadSceneText(R"({"objects": [)" + list + "]}");
+    }
+    std::vector<std::string>& Hits(const std::string& path) {
+        return own_->Get<TriggerProbe>(path)->hits;
+    }
+    Rigidbody2D* Body(const std::string& path) { return own_->Get<Rigidbody2D>(path); }
+
+    std::unique_ptr<TestDriver> own_;
+    TestDriver& driver() { return *own_; }
+};
+
+const std::string kBody = R"({"type": "Rigidbody2D"})";
+const std::string kTrigger = R"({"type": "CircleCollider2D", "radius": 0.5})";
+const std::string kSolid = R"({"type": "CircleCollider2D", "radius": 0.5, "isTrigger": false})";
+
+// Two bodies meet head on; each side hears of the other once, in the step after they touch.
+TEST_F(PhysicsWorldTest, MeetingBodiesTriggerBothSidesOnce) {
+    struct Case {
+        const char* name;
+        std::string mover;   // physics of the object flying in from x = -3
+        std::string target;  // physics of the object standing at x = 0
+    } cases[] = {
+        {"trigger meets trigger", kBody + "," + kTrigger, kBody + "," + kTrigger},
+        {"solid meets trigger", kBody + "," + kSolid, kBody + "," + kTrigger},
+        {"body meets a collider without body", kBody + "," + kSolid, kTrigger},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({Obj("Mover", -3, c.mover), Obj("Target", 0, c.target)});
+        Body("Mover")->SetVelocity({10, 0});
+        // Surfaces 2 units apart at 10 units/s: they touch after 0.2 s (10 steps).
+        driver().Step(kStep, 9);
+        EXPECT_TRUE(Hits("Mover").empty());
+        driver().Step(kStep, 3);
+        EXPECT_EQ(Hits("Mover"), std::vector<std::string>{"Target"});
+        EXPECT_EQ(Hits("Target"), std::vector<std::string>{"Mover"});
+        // Still overlapping: no new contact.
+        driver().Step(kStep, 2);
+        EXPECT_EQ(Hits("Mover").size(), 1u);
+    }
+}
+
+// Two solid shapes without a trigger pass no contact to the hooks.
+TEST_F(PhysicsWorldTest, SolidAgainstSolidIsNoTrigger) {
+    Load({Obj("A", -1.2f, kBody + "," + kSolid), Obj("B", 0, kBody + "," + kSolid)});
+    Body("A")->SetVelocity({10, 0});
+    driver().Step(kStep, 10);
+    EXPECT_TRUE(Hits("A").empty());
+    EXPECT_TRUE(Hits("B").empty());
+}
+
+// A collider on a child object (the plane's shield) follows its moving parent and reports
+// as its own object.
+TEST_F(PhysicsWorldTest, ChildColliderFollowsParentAndReportsAsItself) {
+    std::string shield = Obj("Shield", 0, R"({"type": "CircleCollider2D", "radius": 1})");
+    Load({Obj("Plane", -5, kBody + "," + R"({"type": "CircleCollider2D", "radius": 0.2})", "",
+              shield),
+          Obj("Missile", 0, kBody + "," + R"({"type": "CircleCollider2D", "radius": 0.2})")});
+    Body("Plane")->SetVelocity({10, 0});
+    // The shield's edge reaches the missile once the plane has flown 3.8 units (0.38 s).
+    driver().Step(kStep, 18);
+    EXPECT_TRUE(Hits("Missile").empty());
+    driver().Step(kStep, 3);
+    EXPECT_EQ(Hits("Missile"), std::vector<std::string>{"Shield"});
+    EXPECT_EQ(Hits("Plane/Shield"), std::vector<std::string>{"Missile"});
+    // An object's own parts do not touch each other.
+    EXPECT_TRUE(Hits("Plane").empty());
+    EXPECT_NEAR(driver().Find("Plane/Shield")->transform().Position().x,
+                driver().Find("Plane")->transform().Position().x, 1e-4);
+}
+
+// Each side's hooks run only if its object is still active when its turn comes.
+TEST_F(PhysicsWorldTest, DeactivationInATriggerHookStopsLaterDelivery) {
+    struct Case {
+        const char* onHit;
+        size_t expectedDeliveries;
+    } cases[] = {
+        // Two missiles that touch both explode.
+        {"deactivateSelf", 2},
+        // The first side to hear switches the other off: the other hears nothing.
+        {"deactivateOther", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onHit);
+        Load({Obj("A", 0, kBody + "," + kTrigger, c.onHit),
+              Obj("B", 0.5f, kBody + "," + kTrigger, c.onHit)});
+        driver().Step(kStep);
+        EXPECT_EQ(Hits("A").size() + Hits("B").size(), c.expectedDeliveries);
+    }
+}
+
+// Velocities are in units per second, angular velocities in degrees per second.
+TEST_F(PhysicsWorldTest, SetVelocitiesMoveAndTurnTheObject) {
+    Load({Obj("A", 0, kBody + "," + kTrigger)});
+    Rigidbody2D* body = Body("A");
+    body->SetVelocity({2, -1});
+    body->SetAngularVelocity(90);
+    EXPECT_NEAR(body->AngularVelocity(), 90, 1e-3);
+    driver().Step(kStep, 50);
+    Transform& t = driver().Find("A")->transform();
+    EXPECT_NEAR(t.Position().x, 2, 1e-3);
+    EXPECT_NEAR(t.Position().y, -1, 1e-3);
+    EXPECT_NEAR(t.Rotation(), 90, 1e-2);
+    EXPECT_NEAR(t.Right().y, 1, 1e-4);
+}
+
+// Placing an object moves its body: it goes on from there and touches what is there.
+TEST_F(PhysicsWorldTest, SetPositionTeleportsTheBody) {
+    Load({Obj("A", -10, kBody + "," + kTrigger), Obj("Star", 20, kTrigger)});
+    Body("A")->SetVelocity({1, 0});
+    driver().Step(kStep, 5);
+    driver().Find("A")->transform().SetPosition({20, 0.3f, 0});
+    driver().Step(kStep);
+    EXPECT_NEAR(driver().Find("A")->transform().Position().x, 20.02f, 1e-4);
+    EXPECT_EQ(Hits("A"), std::vector<std::string>{"Star"});
+    // Moving a bodiless collider moves its shape too.
+    driver().Find("Star")->transform().SetPosition({-50, 0, 0});
+    driver().Step(kStep);
+    driver().Find("A")->transform().SetPosition({-50, 0, 0});
+    driver().Step(kStep);
+    EXPECT_EQ(Hits("Star"), (std::vector<std::string>{"A", "A"}));
+}
+
+// An inactive object leaves the world: nothing touches it; back in, it stands where its
+// object stands now.
+TEST_F(PhysicsWorldTest, InactiveObjectLeavesTheWorld) {
+    Load({Obj("A", 0, kBody + "," + kTrigger), Obj("Star", 5, kTrigger),
+          Obj("Probe", 10, kBody + "," + kTrigger)});
+    EXPECT_EQ(driver().physics().BodyCount(), 3);
+    GameObject* a = driver().Find("A");
+    GameObject* star = driver().Find("Star");
+    a->SetActive(false);
+    star->SetActive(false);
+    EXPECT_EQ(driver().physics().BodyCount(), 1);
+    driver().Find("Probe")->transform().SetPosition({0, 0, 0});
+    driver().Step(kStep, 2);
+    driver().Find("Probe")->transform().SetPosition({5, 0, 0});
+    driver().Step(kStep, 2);
+    EXPECT_TRUE(Hits("Probe").empty());
+
+    a->transform().SetPosition({30, 0, 0});
+    a->SetActive(true);
+    star->SetActive(true);
+    driver().Find("Probe")->transform().SetPosition({30, 0.2f, 0});
+    driver().Step(kStep);
+    EXPECT_EQ(Hits("Probe"), std::vector<std::string>{"A"});
+    EXPECT_FLOAT_EQ(Body("A")->body()->GetPosition().x, 30);
+
+    // A destroyed object's bodies leave at the end of the frame.
+    driver().scene().Destroy(a);
+    driver().scene().Destroy(star);
+    driver().Step(kStep);
+    EXPECT_EQ(driver().physics().BodyCount(), 1);
+}
+
+// A clone has its own body; neither moves the other.
+TEST_F(PhysicsWorldTest, CloneHasItsOwnBody) {
+    Load({Obj("A", 0, kBody + "," + kTrigger)});
+    GameObject* clone = driver().scene().Instantiate(*driver().Find("A"), Vec3{3, 0, 0}, 0);
+    auto* original = Body("A");
+    auto* copy = clone->GetComponent<Rigidbody2D>();
+    ASSERT_NE(copy->body(), nullptr);
+    EXPECT_NE(copy->body(), original->body());
+    EXPECT_EQ(driver().physics().BodyCount(), 2);
+    copy->SetVelocity({0, 5});
+    driver().Step(kStep, 10);
+    EXPECT_NEAR(clone->transform().Position().y, 1, 1e-4);
+    EXPECT_FLOAT_EQ(driver().Find("A")->transform().Position().y, 0);
+}
+
+// Shapes grow with their object's scale.
+TEST_F(PhysicsWorldTest, ShapesAreScaledByTheObject) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Load({Obj("A", 0, kBody + "," + kTrigger), Obj("B", 1.5f, kTrigger)});
+        driver().Find("A")->transform().SetLocalScale({scale, scale, 1});
+        driver().Step(kStep, 2);
+        EXPECT_EQ(Hits("B").size(), scale > 1 ? 1u : 0u);
+    }
+}
+
+// A reload leaves only the new scene's bodies, and no contact of the old scene is lost
+// into it.
+TEST_F(PhysicsWorldTest, ReloadReplacesTheBodies) {
+    Load({Obj("A", 0, kBody + "," + kTrigger), Obj("B", 3, kTrigger)});
+    driver().engine().RequestReload();
+    driver().Step(kStep);
+    EXPECT_EQ(driver().physics().BodyCount(), 2);
+    driver().Find("A")->transform().SetPosition({3, 0, 0});
+    driver().Step(kStep);
+    EXPECT_EQ(Hits("B"), std::vector<std::string>{"A"});
+}
+
+}  // namespace
