@@ -12,6 +12,7 @@
 
 #include "config/ManageVariables.h"
 #include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ScreenGrab.h"
 #include "platform/services/Storage.h"
@@ -228,6 +229,32 @@ TEST_F(SharingWithoutADataFolder, AFailedWriteEndsTheRoutine) {
     EXPECT_EQ(Started(), 0);
     EXPECT_TRUE(Logged("cannot write the screenshot"));
     EXPECT_EQ(ServicesReport::lastScreenshot, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Big-endian 32-bit value at `at`.
+uint32_t Be32(const std::string& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+TEST(SharingTheRenderedFrame, TheFileIsAnRgbPngAtTheScreensSize) {
+    TestDriver driver;
+    driver.LoadSceneText(kScene);
+    ShareScreenShot::instance->ButtonShare();
+    driver.Step();
+    const std::string png = Contents(ShareScreenShot::instance->Destination());
+    ASSERT_GT(png.size(), 33u) << png;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(Be32(png, 16), static_cast<uint32_t>(driver.renderer().Width()));
+    EXPECT_EQ(Be32(png, 20), static_cast<uint32_t>(driver.renderer().Height()));
+    EXPECT_EQ(png[24], 8);  // bits per channel
+    EXPECT_EQ(png[25], 2);  // colour type: RGB, no alpha
+    EXPECT_EQ(driver.bridge().StartedIntents().size(), 1u);
 }
 
 }  // namespace
