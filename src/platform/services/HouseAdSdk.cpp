@@ -1,6 +1,8 @@
 #include "platform/services/HouseAdSdk.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/services/HouseAdOverlay.h"
 
 // Shared with the handles, so that a handle outliving the SDK stays harmless.
 struct HouseAdSdk::State {
@@ -63,7 +65,17 @@ private:
 HouseAdSdk::HouseAdSdk(double loadDelay) : state_(std::make_shared<State>()) {
     state_->loadDelay = loadDelay;
 }
-HouseAdSdk::~HouseAdSdk() = default;
+HouseAdSdk::~HouseAdSdk() {
+    if (HouseAdOverlay* o = overlay_.get()) o->Detach();
+}
+
+HouseAdOverlay* HouseAdSdk::Overlay() const {
+    return overlay_.get();
+}
+
+void HouseAdSdk::EnsureOverlay() {
+    if (!overlay_) overlay_ = HouseAdOverlay::Create(*this);
+}
 
 void HouseAdSdk::SetLoadDelay(double seconds) {
     state_->loadDelay = seconds;
@@ -79,6 +91,7 @@ void HouseAdSdk::Initialize(const std::string& appId) {
 std::unique_ptr<BannerView> HouseAdSdk::CreateBanner(const std::string& adUnit, AdSize,
                                                      AdPosition position) {
     // Every house banner is a smart banner: the full width, a height of the overlay's choice.
+    EnsureOverlay();
     Banner b;
     b.adUnit = adUnit;
     b.position = position;
@@ -87,6 +100,7 @@ std::unique_ptr<BannerView> HouseAdSdk::CreateBanner(const std::string& adUnit, 
 }
 
 std::unique_ptr<InterstitialAd> HouseAdSdk::CreateInterstitial(const std::string& adUnit) {
+    EnsureOverlay();
     Interstitial i;
     i.adUnit = adUnit;
     state_->interstitials.push_back(i);

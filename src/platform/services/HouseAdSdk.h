@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/services/AdSdk.h"
+
+class HouseAdOverlay;
 
 /// The desktop ad SDK: it serves the game's own house ads. A load request "loads" after a
 /// settable delay of game time; a loaded banner that is not hidden is on screen, across the
@@ -44,11 +47,18 @@ public:
     /// The close control of the showing interstitial: it goes away.
     void CloseInterstitial();
 
+    /// The overlay drawing these ads in the running scene, made at the first ad; nullptr
+    /// before, or once its scene has gone.
+    HouseAdOverlay* Overlay() const;
+
     /// Whether an ad requested at `readyAt` has loaded by game time `now`.
     static bool Loaded(double readyAt, double now) { return readyAt >= 0 && now >= readyAt; }
 
     struct State;
 
 private:
+    void EnsureOverlay();
+
     std::shared_ptr<State> state_;
+    Ref<HouseAdOverlay> overlay_;
 };

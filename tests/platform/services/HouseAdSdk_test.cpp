@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/HouseAdOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -61,6 +64,38 @@ TEST_F(HouseAds, AnInterstitialShowsOnlyWhenLoadedAndUntilClosed) {
     ad->Destroy();
     EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
     EXPECT_FALSE(ad->IsLoaded());
+}
+
+TEST_F(HouseAds, TheOverlayShowsWhatIsOnScreenAndItsCloseControlHidesTheInterstitial) {
+    auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::TopRight);
+    auto ad = sdk.CreateInterstitial("unit");
+    HouseAdOverlay* overlay = sdk.Overlay();
+    ASSERT_NE(overlay, nullptr);
+    driver.Step();
+    EXPECT_FALSE(overlay->Banner()->ActiveSelf());
+    EXPECT_FALSE(overlay->Interstitial()->ActiveSelf());
+
+    banner->LoadAd(AdRequest::Builder().Build());
+    ad->LoadAd(AdRequest::Builder().Build());
+    driver.StepSeconds(0.6);
+    ASSERT_TRUE(overlay->Banner()->ActiveSelf());
+    // Across the full width, against the top edge.
+    auto r = overlay->Banner()->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_FLOAT_EQ(r.x, 0);
+    EXPECT_FLOAT_EQ(r.w, 1080);
+    EXPECT_FLOAT_EQ(r.y + r.h, 1920);
+
+    ad->Show();
+    driver.Step();
+    EXPECT_TRUE(overlay->Interstitial()->ActiveSelf());
+    overlay->CloseButton()->GetComponent<Button>()->Click();
+    EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
+    EXPECT_FALSE(overlay->Interstitial()->ActiveSelf());
+
+    // It stays across reloads, as the ads do.
+    driver.engine().RequestReload();
+    driver.Step();
+    EXPECT_EQ(sdk.Overlay(), overlay);
 }
 
 }  // namespace
