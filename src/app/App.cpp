@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/Autopilot.h"
+#include "app/DesktopServices.h"
 #include "app/GameModules.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -90,6 +91,10 @@ int App::Main(int argc, char** argv) {
                      options.dataDir.c_str());
         return 2;
     }
+
+    // Platform services: ads, leaderboard, Java bridge.
+    if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
+    DesktopServices services(cl, options.dataDir);
 
     RegisterGameModules();
     // The backend is chosen once; nothing else knows which one runs.

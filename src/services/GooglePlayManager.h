@@ -1,13 +1,38 @@
 #pragma once
-#include "platform/core/Component.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
 
-// Reports the last run's score to the leaderboard after each scene load.
-// (First cut: only what the menu's leaderboard button calls; the services subsystem fills in
-// the rest.)
+#include "config/ManageVariables.h"
+#include "platform/core/Component.h"
+#include "platform/core/FieldList.h"
+#include "platform/core/Object.h"
+
+// Reports the last run's score to the configured leaderboard after every scene load, when
+// the leaderboard's local user is signed in. A persistent singleton on `singleton`.
 class GooglePlayManager : public Component {
 public:
+    GooglePlayManager() = default;
+    // A copy makes its own callback when it first reports.
+    GooglePlayManager(const GooglePlayManager& other);
+
+    ManageVariables* vars = nullptr;
+
     static inline Ref<GooglePlayManager> singleton;
 
-    // The leaderboard button's action; it has no effect.
-    void OpenLeaderboardsScore() {}
+    // The leaderboard button's action: nothing opens a leaderboard view.
+    void OpenLeaderboardsScore();
+
+    static void DescribeFields(FieldList<GooglePlayManager>& f);
+
+private:
+    void OnCreate() override;
+    void OnEnable() override;
+
+    void MakeInstance();
+    void OnLevelFinishedLoading();
+    void ReportScore(int32_t score);
+
+    // Made on the first report sent and handed to every later one; the outcome is ignored.
+    std::function<void(bool success)> onScoreReported;
 };

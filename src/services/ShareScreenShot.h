@@ -1,28 +1,48 @@
 #pragma once
 #include <string>
 
+#include "config/ManageVariables.h"
 #include "platform/core/Component.h"
+#include "platform/core/FieldList.h"
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
-// Shares a screenshot of the game-over screen with a message and the store link.
-// (First cut: the entry point the Share button calls and the once-at-a-time gate; the
-// services subsystem adds the capture, the file and the send action inside the routine.)
+// The game-over screen's Share: captures the frame at its end, writes it as a PNG named by
+// the local time into the data folder, and starts the Android send action with the file,
+// the message with the store link, and the subject. A scene singleton.
 class ShareScreenShot : public Component {
+private:
+    // A share routine is running; presses meanwhile are ignored.
+    bool isProcessing = false;
+
 public:
+    std::string subject = "Your game name";
+    std::string message = "Can you beat my score in GAME NAME ?";
+
+private:
+    // Full path of the screenshot written last.
+    std::string destination;
+
+public:
+    ManageVariables* vars = nullptr;
+
     static inline Ref<ShareScreenShot> instance;
 
     // Starts the share routine unless one is running.
-    void ButtonShare() {
-        if (isProcessing) return;
-        StartRoutine(ShareScreenshot());
-    }
+    void ButtonShare();
+    // The share routine: capture at the end of the frame, write the file, start the send.
+    Routine ShareScreenshot();
 
-    Routine ShareScreenshot() {
-        isProcessing = true;
-        co_await WaitForEndOfFrame();
-        isProcessing = false;
-    }
+    bool IsProcessing() const { return isProcessing; }
+    const std::string& Destination() const { return destination; }
+
+    static void DescribeFields(FieldList<ShareScreenShot>& f);
 
 private:
-    bool isProcessing = false;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Builds and starts the send intent for `destination`.
+    void ShareMethode();
 };

@@ -12,6 +12,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
+#include "platform/services/Clock.h"
+#include "platform/services/ScreenGrab.h"
+#include "services/ServicesReport.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +31,15 @@ TestDriver::TestDriver(Options options) {
         ownDataDir_ = true;
     }
     dataDir_ = options.dataDir;
+    ads_ = std::make_unique<RecordingAdSdk>();
+    leaderboard_ = std::make_unique<RecordingLeaderboard>();
+    bridge_ = std::make_unique<RecordingJavaBridge>();
+    AdSdk::Install(ads_.get());
+    LeaderboardService::Install(leaderboard_.get());
+    JavaBridge::Install(bridge_.get());
+    ServicesReport::Reset();
+    Clock::Reset();
+    ScreenGrab::Install(nullptr);
     EngineOptions e;
     e.assetsDir = options.assetsDir;
     e.dataDir = options.dataDir;
@@ -99,6 +111,11 @@ TestDriver::~TestDriver() {
     physics_.reset();
     engine_.reset();
     backend_.reset();
+    AdSdk::Install(nullptr);
+    LeaderboardService::Install(nullptr);
+    JavaBridge::Install(nullptr);
+    Clock::Reset();
+    ScreenGrab::Install(nullptr);
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);

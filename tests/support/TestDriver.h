@@ -4,12 +4,15 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/core/Vec.h"
+#include "platform/physics/PhysicsWorld.h"
 
 class Backend;
 class InputSystem;
 class Renderer;
+#include "platform/services/RecordingAdSdk.h"
+#include "platform/services/RecordingJavaBridge.h"
+#include "platform/services/RecordingLeaderboard.h"
 
 /// Runs the real engine headless for tests: loads a scene from a file or a string, steps
 /// frames with exact frame times, and reads state back. Each driver has its own fresh data
@@ -37,6 +40,12 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     const std::string& dataDir() const { return dataDir_; }
+
+    /// The platform services installed while this driver lives: each records what the game
+    /// asked of it. The leaderboard's user starts signed in; interstitials load at once.
+    RecordingAdSdk& ads() { return *ads_; }
+    RecordingLeaderboard& leaderboard() { return *leaderboard_; }
+    RecordingJavaBridge& bridge() { return *bridge_; }
 
     /// Loads a scene file (relative to the assets folder, or absolute).
     void LoadScene(const std::string& file);
@@ -76,6 +85,9 @@ private:
     std::string dataDir_;
     bool ownDataDir_ = false;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<RecordingAdSdk> ads_;
+    std::unique_ptr<RecordingLeaderboard> leaderboard_;
+    std::unique_ptr<RecordingJavaBridge> bridge_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

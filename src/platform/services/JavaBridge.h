@@ -8,14 +8,20 @@
 #include <vector>
 
 /// A Java object reached through the bridge (an intent, a URI, the host activity).
+/// Bridges may derive their own objects from it.
 struct JavaObject {
     explicit JavaObject(std::string cls) : className(std::move(cls)) {}
+    virtual ~JavaObject() = default;
     std::string className;
 };
 
 /// A value crossing the bridge: nothing, a flag, an integer, a text or an object.
 using JavaValue =
     std::variant<std::monostate, bool, int64_t, std::string, std::shared_ptr<JavaObject>>;
+
+/// A value as text, for logs and records: null, true/false, the number, the text in
+/// double quotes, or the object's class name in angle brackets.
+std::string JavaValueText(const JavaValue& value);
 
 /// Raised by a bridge call that fails (unknown class, field or method, bad arguments).
 struct JavaError : std::runtime_error {

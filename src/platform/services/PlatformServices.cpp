@@ -33,3 +33,16 @@ JavaBridge& JavaBridge::Current() {
 void JavaBridge::Install(JavaBridge* bridge) {
     g_bridge = bridge;
 }
+
+std::string JavaValueText(const JavaValue& value) {
+    struct Text {
+        std::string operator()(std::monostate) const { return "null"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int64_t n) const { return std::to_string(n); }
+        std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+        std::string operator()(const std::shared_ptr<JavaObject>& o) const {
+            return o ? "<" + o->className + ">" : "null";
+        }
+    };
+    return std::visit(Text{}, value);
+}

@@ -1,0 +1,49 @@
+#include "app/DesktopServices.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "platform/services/DesktopJavaBridge.h"
+#include "platform/services/HouseAdSdk.h"
+#include "platform/services/SqliteLeaderboard.h"
+
+DesktopServices::DesktopServices(const CommandLine& cl, const std::string& dataDir)
+    : ads_(std::make_unique<HouseAdSdk>()),
+      bridge_(std::make_unique<DesktopJavaBridge>(!cl.headless)) {
+    // The game plays on without a leaderboard; each report then logs why it was not sent.
+    try {
+        leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), !cl.signedOut);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+    AdSdk::Install(ads_.get());
+    LeaderboardService::Install(leaderboard_.get());
+    JavaBridge::Install(bridge_.get());
+}
+
+DesktopServices::~DesktopServices() {
+    AdSdk::Install(nullptr);
+    LeaderboardService::Install(nullptr);
+    JavaBridge::Install(nullptr);
+}
+
+std::string DesktopServices::LeaderboardPath(const std::string& dataDir) {
+    return dataDir + "/leaderboard.db";
+}
+
+int DesktopServices::PrintLeaderboard(const std::string& dataDir) {
+    try {
+        SqliteLeaderboard store(LeaderboardPath(dataDir), true);
+        int rank = 0;
+        for (const auto& e : store.Best(10))
+            std::printf("%2d. %" PRId64 "  %s  %s\n", ++rank, e.score, e.reportedAt.c_str(),
+                        e.leaderboardId.c_str());
+        if (rank == 0) std::printf("no scores yet\n");
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        return 2;
+    }
+}

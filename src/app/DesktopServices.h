@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+
+class HouseAdSdk;
+class SqliteLeaderboard;
+class DesktopJavaBridge;
+
+/// The platform services of the desktop program, installed for as long as this lives: the
+/// house ads, the leaderboard stored in `dataDir`/leaderboard.db (signed in unless
+/// --signed-out) and the desktop Java bridge (clipboard only with a window).
+class DesktopServices {
+public:
+    /// A leaderboard database that cannot be opened is logged; the game plays without it.
+    DesktopServices(const CommandLine& cl, const std::string& dataDir);
+    ~DesktopServices();
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    HouseAdSdk& ads() { return *ads_; }
+
+    /// `contrail --leaderboard`: prints the best ten stored scores, one per line, to stdout.
+    /// Returns the exit status (2 when the database cannot be opened).
+    static int PrintLeaderboard(const std::string& dataDir);
+    static std::string LeaderboardPath(const std::string& dataDir);
+
+private:
+    std::unique_ptr<HouseAdSdk> ads_;
+    std::unique_ptr<SqliteLeaderboard> leaderboard_;
+    std::unique_ptr<DesktopJavaBridge> bridge_;
+};

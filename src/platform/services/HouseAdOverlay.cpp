@@ -1,0 +1,112 @@
+#include "platform/services/HouseAdOverlay.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Sprite.h"
+#include "platform/services/HouseAdSdk.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+Sprite* UiSprite(const char* name) {
+    return Engine::Current().resources().Get<Sprite>(std::string("sprites/ui/") + name);
+}
+
+// A child UI object placed by anchor and pivot (both the same point of the parent and of
+// itself), offset by `at`, of `size`.
+GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject* o = Scene::Current().CreateObject(name, parent);
+    auto* rect = o->AddComponent<RectTransform>();
+    rect->anchor = anchor;
+    rect->pivot = anchor;
+    rect->size = size;
+    rect->SetAnchoredPosition(at);
+    return o;
+}
+
+Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 at, Vec2 size,
+            int fontSize, Rgba32 color, bool bold = false) {
+    GameObject* o = Place(parent, name, {0.5f, 0.5f}, at, size);
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+}  // namespace
+
+HouseAdOverlay* HouseAdOverlay::Create(HouseAdSdk& sdk) {
+    Scene& scene = Scene::Current();
+    GameObject* root = scene.CreateObject("HouseAds");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    auto* overlay = root->AddComponent<HouseAdOverlay>();
+    overlay->sdk_ = &sdk;
+    overlay->Build();
+    overlay->Sync();
+    scene.KeepAcrossReloads(root);
+    return overlay;
+}
+
+void HouseAdOverlay::Build() {
+    GameObject& root = gameObject();
+    const Rgba32 white{255, 255, 255, 255};
+
+    banner_ = Place(&root, "Banner", {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
+    banner_->AddComponent<Image>()->color = {18, 42, 86, 235};
+    auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {130, 130})->AddComponent<Image>();
+    icon->sprite = Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
+    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly farther with the Ace skin!", {70, 18},
+          {880, 70}, 38, white, true);
+    Label(banner_, "Tag", "house ad", {70, -52}, {880, 36}, 26, {190, 210, 240, 255});
+
+    // The backdrop is a button without listeners: presses stop here, not on the game below.
+    interstitial_ = Scene::Current().CreateObject("Interstitial", &root);
+    auto* full = interstitial_->AddComponent<RectTransform>();
+    full->stretch = true;
+    full->size = {0, 0};
+    interstitial_->AddComponent<Image>()->color = {6, 14, 32, 225};
+    interstitial_->AddComponent<Button>()->pressedDarken = 0;
+    GameObject* card = Place(interstitial_, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1300});
+    card->AddComponent<Image>()->sprite = UiSprite("panel_bg.svg");
+    card->GetComponent<Image>()->preserveAspect = false;
+    Place(card, "Title", {0.5f, 1}, {0, -120}, {700, 260})->AddComponent<Image>()->sprite =
+        UiSprite("title.svg");
+    Place(card, "Plane", {0.5f, 0.5f}, {0, 80}, {360, 360})->AddComponent<Image>()->sprite =
+        Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
+    Label(card, "Text", "Fly farther with the Ace skin!", {0, -220}, {820, 90}, 48, white, true);
+    Label(card, "More", "Dodge the missiles, collect the stars.", {0, -320}, {800, 70}, 40,
+          {200, 220, 245, 255});
+    Label(card, "Tag", "house ad", {0, -560}, {800, 50}, 30, {160, 180, 210, 255});
+
+    close_ = Place(card, "Close", {1, 1}, {-30, -30}, {130, 130});
+    close_->AddComponent<Image>()->sprite = UiSprite("close.svg");
+    close_->AddComponent<Button>()->AddListener([this] {
+        if (sdk_) sdk_->CloseInterstitial();
+        Sync();
+    });
+}
+
+void HouseAdOverlay::OnFrame() {
+    Sync();
+}
+
+void HouseAdOverlay::Sync() {
+    const HouseAdSdk::Banner* banner = sdk_ ? sdk_->VisibleBanner() : nullptr;
+    if (banner) {
+        const bool top = banner->position == AdPosition::Top ||
+                         banner->position == AdPosition::TopLeft ||
+                         banner->position == AdPosition::TopRight;
+        auto* rect = banner_->GetComponent<RectTransform>();
+        rect->anchor = rect->pivot = {0.5f, top ? 1.0f : 0.0f};
+    }
+    if (banner_->ActiveSelf() != (banner != nullptr)) banner_->SetActive(banner != nullptr);
+    const bool covering = sdk_ && sdk_->ShowingInterstitial();
+    if (interstitial_->ActiveSelf() != covering) interstitial_->SetActive(covering);
+}

@@ -1,0 +1,116 @@
+#include "services/AdsManager.h"
+
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "services/RequireVars.h"
+#include "services/ServicesReport.h"
+
+namespace {
+std::optional<AdPosition> PositionFor(int32_t code) {
+    switch (code) {
+        case 0:
+            return AdPosition::Bottom;
+        case 1:
+            return AdPosition::BottomLeft;
+        case 2:
+            return AdPosition::BottomRight;
+        case 3:
+            return AdPosition::Top;
+        case 4:
+            return AdPosition::TopLeft;
+        case 5:
+            return AdPosition::TopRight;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+AdsManager::AdsManager(const AdsManager& other) : Component(other), vars(other.vars) {}
+
+void AdsManager::DescribeFields(FieldList<AdsManager>& f) {
+    f.Invokable("ShowInterstitial", &AdsManager::ShowInterstitial);
+    f.Invokable("ShowBannerAds", &AdsManager::ShowBannerAds);
+    f.Invokable("HideBannerAds", &AdsManager::HideBannerAds);
+    f.Invokable("DestroyBannerAds", &AdsManager::DestroyBannerAds);
+}
+
+void AdsManager::OnCreate() {
+    MakeSingleton();
+}
+
+void AdsManager::MakeSingleton() {
+    if (instance && instance.get() != this) {
+        Scene::Current().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    Scene::Current().KeepAcrossReloads(&gameObject());
+}
+
+void AdsManager::OnEnable() {
+    vars = LoadManageVariables();
+    Engine::Current().SubscribeSceneLoaded(*this, [this] { OnLevelFinishedLoading(); });
+}
+
+void AdsManager::OnStart() {
+    AdSdk::Current().Initialize(RequireVars(vars).admobAppID);
+}
+
+void AdsManager::OnLevelFinishedLoading() {
+    RequestBanner();
+    RequestInterstitial();
+}
+
+void AdsManager::RequestBanner() {
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView.reset();
+    }
+    // A code outside the table has no position: no banner this time, and the old one is gone.
+    const ManageVariables& config = RequireVars(vars);
+    const std::optional<AdPosition> position = PositionFor(config.bannerAdPoisiton);
+    if (!position) {
+        Log::Error("AdsManager: bannerAdPoisiton " + std::to_string(config.bannerAdPoisiton) +
+                   " is not one of 0..5; no banner is requested");
+        return;
+    }
+    bannerView =
+        AdSdk::Current().CreateBanner(config.adMobBannerID, AdSize::SmartBanner(), *position);
+    bannerView->LoadAd(AdRequest::Builder().Build());
+    ServicesReport::bannerRequests++;
+}
+
+void AdsManager::RequestInterstitial() {
+    if (interstitial) {
+        interstitial->Destroy();
+        interstitial.reset();
+    }
+    interstitial = AdSdk::Current().CreateInterstitial(RequireVars(vars).adMobInterstitialID);
+    interstitial->LoadAd(AdRequest::Builder().Build());
+    ServicesReport::interstitialRequests++;
+}
+
+void AdsManager::ShowInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) {
+        interstitial->Show();
+        ServicesReport::interstitialsShown++;
+        return;
+    }
+    RequestInterstitial();
+}
+
+void AdsManager::ShowBannerAds() {
+    if (bannerView) bannerView->Show();
+}
+
+void AdsManager::HideBannerAds() {
+    if (bannerView) bannerView->Hide();
+}
+
+void AdsManager::DestroyBannerAds() {
+    if (bannerView) bannerView->Destroy();
+}

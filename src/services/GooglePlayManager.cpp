@@ -1,0 +1,48 @@
+#include "services/GooglePlayManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LeaderboardService.h"
+#include "progress/GameManager.h"
+#include "services/RequireVars.h"
+#include "services/ServicesReport.h"
+
+GooglePlayManager::GooglePlayManager(const GooglePlayManager& other)
+    : Component(other), vars(other.vars) {}
+
+void GooglePlayManager::DescribeFields(FieldList<GooglePlayManager>& f) {
+    f.Invokable("OpenLeaderboardsScore", &GooglePlayManager::OpenLeaderboardsScore);
+}
+
+void GooglePlayManager::OnCreate() {
+    MakeInstance();
+}
+
+void GooglePlayManager::MakeInstance() {
+    if (singleton && singleton.get() != this) {
+        Scene::Current().Destroy(&gameObject());
+        return;
+    }
+    singleton = this;
+    Scene::Current().KeepAcrossReloads(&gameObject());
+}
+
+void GooglePlayManager::OnEnable() {
+    vars = LoadManageVariables();
+    Engine::Current().SubscribeSceneLoaded(*this, [this] { OnLevelFinishedLoading(); });
+}
+
+void GooglePlayManager::OnLevelFinishedLoading() {
+    ReportScore(GameManager::instance->currentScore);
+}
+
+void GooglePlayManager::ReportScore(int32_t score) {
+    LeaderboardService& service = LeaderboardService::Current();
+    if (!service.LocalUserAuthenticated()) return;
+    if (!onScoreReported) onScoreReported = [](bool) {};
+    service.ReportScore(static_cast<int64_t>(score), RequireVars(vars).leaderBoardID,
+                        onScoreReported);
+    ServicesReport::leaderboardReports++;
+}
+
+void GooglePlayManager::OpenLeaderboardsScore() {}

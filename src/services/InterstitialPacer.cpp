@@ -1,0 +1,37 @@
+#include "services/InterstitialPacer.h"
+
+#include "progress/GameManager.h"
+#include "services/AdsManager.h"
+#include "services/RequireVars.h"
+
+void InterstitialPacer::DescribeFields(FieldList<InterstitialPacer>& f) {
+    f.Invokable("ShowAd", &InterstitialPacer::ShowAd);
+    f.Invokable("ShowRewardedAd", &InterstitialPacer::ShowRewardedAd);
+}
+
+void InterstitialPacer::OnCreate() {
+    if (!instance) instance = this;
+}
+
+void InterstitialPacer::OnEnable() {
+    vars = LoadManageVariables();
+}
+
+void InterstitialPacer::OnStart() {
+    i = 0;
+}
+
+void InterstitialPacer::OnFrame() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->isGameOver || i != 0) return;
+    i = 1;
+    gm->gamesPlayed += 1;
+    if (gm->gamesPlayed >= RequireVars(vars).showInterstitialAfter) {
+        gm->gamesPlayed = 0;
+        AdsManager::instance->ShowInterstitial();
+    }
+}
+
+void InterstitialPacer::ShowAd() {}
+
+void InterstitialPacer::ShowRewardedAd() {}

@@ -1,0 +1,39 @@
+#include "services/LeaderboardiOSManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "services/RequireVars.h"
+
+void LeaderboardiOSManager::DescribeFields(FieldList<LeaderboardiOSManager>& f) {
+    f.Invokable("ShowLeaderboard", &LeaderboardiOSManager::ShowLeaderboard);
+}
+
+void LeaderboardiOSManager::OnCreate() {
+    MakeInstance();
+}
+
+void LeaderboardiOSManager::MakeInstance() {
+    if (instance && instance.get() != this) {
+        Scene::Current().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    Scene::Current().KeepAcrossReloads(&gameObject());
+}
+
+void LeaderboardiOSManager::OnEnable() {
+    vars = LoadManageVariables();
+    Engine::Current().SubscribeSceneLoaded(*this, [this] { OnLevelFinishedLoading(); });
+}
+
+void LeaderboardiOSManager::OnStart() {
+    leaderBoardID = RequireVars(vars).leaderBoardID;
+}
+
+void LeaderboardiOSManager::OnLevelFinishedLoading() {}
+
+void LeaderboardiOSManager::AuthenticateToGameCenter() {}
+
+void LeaderboardiOSManager::ReportScore(int64_t, const std::string&) {}
+
+void LeaderboardiOSManager::ShowLeaderboard() {}

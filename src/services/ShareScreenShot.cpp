@@ -1,0 +1,95 @@
+#include "services/ShareScreenShot.h"
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/Clock.h"
+#include "platform/services/JavaBridge.h"
+#include "platform/services/ScreenGrab.h"
+#include "platform/services/Storage.h"
+#include "services/RequireVars.h"
+#include "services/ServicesReport.h"
+
+namespace {
+// This program is never the editor: the share always goes on to the bridge.
+constexpr bool kRunningInEditor = false;
+
+constexpr const char* kIntent = "android.content.Intent";
+constexpr const char* kUri = "android.net.Uri";
+constexpr const char* kHostActivity = "org.contrail.engine.GameActivity";
+
+JavaValue Obj(std::shared_ptr<JavaObject> o) {
+    return JavaValue(std::move(o));
+}
+JavaValue Str(std::string s) {
+    return JavaValue(std::move(s));
+}
+}  // namespace
+
+void ShareScreenShot::DescribeFields(FieldList<ShareScreenShot>& f) {
+    f.Field("subject", &ShareScreenShot::subject);
+    f.Field("message", &ShareScreenShot::message);
+    f.Invokable("ButtonShare", &ShareScreenShot::ButtonShare);
+}
+
+void ShareScreenShot::OnCreate() {
+    if (!instance) instance = this;
+}
+
+void ShareScreenShot::OnEnable() {
+    vars = LoadManageVariables();
+}
+
+void ShareScreenShot::OnDisable() {
+    // Deactivation stops the routine for good; without this the button would stay dead.
+    isProcessing = false;
+}
+
+void ShareScreenShot::ButtonShare() {
+    if (isProcessing) return;
+    ServicesReport::sharesStarted++;
+    StartRoutine(ShareScreenshot());
+}
+
+Routine ShareScreenShot::ShareScreenshot() {
+    isProcessing = true;
+    co_await WaitForEndOfFrame();
+    try {
+        const std::vector<uint8_t> png = ScreenGrab::CapturePng();
+        destination =
+            Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) + ".png";
+        if (!storage::WriteFileAtomic(destination, png))
+            throw std::runtime_error(destination + ": cannot write the screenshot");
+        ServicesReport::lastScreenshot = destination;
+        ShareMethode();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("ShareScreenShot: share stopped: ") + e.what());
+    }
+    isProcessing = false;
+}
+
+void ShareScreenShot::ShareMethode() {
+    if (kRunningInEditor) return;
+    JavaBridge& bridge = JavaBridge::Current();
+    const std::string text = message + " Download " + RequireVars(vars).rateButtonUrl;
+
+    bridge.FindClass(kIntent);
+    std::shared_ptr<JavaObject> intent = bridge.NewObject(kIntent, {});
+    bridge.Call(*intent, "setAction", {bridge.GetStatic(kIntent, "ACTION_SEND")});
+    bridge.FindClass(kUri);
+    JavaValue uri = bridge.CallStatic(kUri, "parse", {Str("file://" + destination)});
+    bridge.Call(*intent, "putExtra", {bridge.GetStatic(kIntent, "EXTRA_STREAM"), uri});
+    bridge.Call(*intent, "setType", {Str("text/plain")});
+    bridge.Call(*intent, "putExtra", {bridge.GetStatic(kIntent, "EXTRA_TEXT"), Str(text)});
+    bridge.Call(*intent, "putExtra", {bridge.GetStatic(kIntent, "EXTRA_SUBJECT"), Str(subject)});
+    bridge.Call(*intent, "setType", {Str("image/jpeg")});
+
+    bridge.FindClass(kHostActivity);
+    JavaValue activity = bridge.GetStatic(kHostActivity, "currentActivity");
+    auto* host = std::get_if<std::shared_ptr<JavaObject>>(&activity);
+    if (!host || !*host) throw JavaError("the host activity is not available");
+    bridge.Call(**host, "startActivity", {Obj(intent)});
+}

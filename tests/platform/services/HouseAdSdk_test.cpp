@@ -1,0 +1,101 @@
+// The desktop house ads: a request loads after the set delay of game time; the banner is on
+// screen while loaded and not hidden; a loaded interstitial shows until it is closed.
+
+#include "platform/services/HouseAdSdk.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/services/HouseAdOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestDriver.h"
+
+namespace {
+
+class HouseAds : public ::testing::Test {
+protected:
+    HouseAds() : sdk(0.5) { driver.LoadSceneText(R"({"objects": []})"); }
+    TestDriver driver;
+    HouseAdSdk sdk;
+};
+
+TEST_F(HouseAds, ABannerAppearsOnceLoadedAndGoesWithHideOrDestroy) {
+    auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::TopLeft);
+    EXPECT_EQ(sdk.VisibleBanner(), nullptr);  // nothing requested yet
+    banner->LoadAd(AdRequest::Builder().Build());
+    driver.StepSeconds(0.4);
+    EXPECT_EQ(sdk.VisibleBanner(), nullptr);
+    driver.StepSeconds(0.15);
+    ASSERT_NE(sdk.VisibleBanner(), nullptr);
+    EXPECT_EQ(sdk.VisibleBanner()->position, AdPosition::TopLeft);
+
+    banner->Hide();
+    EXPECT_EQ(sdk.VisibleBanner(), nullptr);
+    banner->Show();
+    EXPECT_NE(sdk.VisibleBanner(), nullptr);
+
+    // A newer banner takes the place of a destroyed one once it has loaded.
+    banner->Destroy();
+    EXPECT_EQ(sdk.VisibleBanner(), nullptr);
+    auto next = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::Bottom);
+    next->LoadAd(AdRequest::Builder().Build());
+    driver.StepSeconds(0.6);
+    ASSERT_NE(sdk.VisibleBanner(), nullptr);
+    EXPECT_EQ(sdk.VisibleBanner()->position, AdPosition::Bottom);
+}
+
+TEST_F(HouseAds, AnInterstitialShowsOnlyWhenLoadedAndUntilClosed) {
+    auto ad = sdk.CreateInterstitial("unit");
+    ad->LoadAd(AdRequest::Builder().Build());
+    EXPECT_FALSE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
+
+    sdk.SetLoadDelay(5);  // a later request waits longer; this one keeps its time
+    driver.StepSeconds(0.5);
+    EXPECT_TRUE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_NE(sdk.ShowingInterstitial(), nullptr);
+    sdk.CloseInterstitial();
+    EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
+
+    // Destroying one that shows takes it off the screen too.
+    ad->Show();
+    ad->Destroy();
+    EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
+    EXPECT_FALSE(ad->IsLoaded());
+}
+
+TEST_F(HouseAds, TheOverlayShowsWhatIsOnScreenAndItsCloseControlHidesTheInterstitial) {
+    auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::TopRight);
+    auto ad = sdk.CreateInterstitial("unit");
+    HouseAdOverlay* overlay = sdk.Overlay();
+    ASSERT_NE(overlay, nullptr);
+    driver.Step();
+    EXPECT_FALSE(overlay->Banner()->ActiveSelf());
+    EXPECT_FALSE(overlay->Interstitial()->ActiveSelf());
+
+    banner->LoadAd(AdRequest::Builder().Build());
+    ad->LoadAd(AdRequest::Builder().Build());
+    driver.StepSeconds(0.6);
+    ASSERT_TRUE(overlay->Banner()->ActiveSelf());
+    // Across the full width, against the top edge.
+    auto r = overlay->Banner()->GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_FLOAT_EQ(r.x, 0);
+    EXPECT_FLOAT_EQ(r.w, 1080);
+    EXPECT_FLOAT_EQ(r.y + r.h, 1920);
+
+    ad->Show();
+    driver.Step();
+    EXPECT_TRUE(overlay->Interstitial()->ActiveSelf());
+    overlay->CloseButton()->GetComponent<Button>()->Click();
+    EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
+    EXPECT_FALSE(overlay->Interstitial()->ActiveSelf());
+
+    // It stays across reloads, as the ads do.
+    driver.engine().RequestReload();
+    driver.Step();
+    EXPECT_EQ(sdk.Overlay(), overlay);
+}
+
+}  // namespace

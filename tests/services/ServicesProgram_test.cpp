@@ -1,0 +1,57 @@
+// The services in the program itself: the desktop services installed, the run report's
+// service fields, the stored leaderboard printed by --leaderboard.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const std::string kScene = std::string(CONTRAIL_TEST_DATA) + "/services/services_run.json";
+
+nlohmann::json ReportOf(const binary_run::Outcome& o) {
+    EXPECT_EQ(o.status, 0) << o.err;
+    auto start = o.out.find('{');
+    if (start == std::string::npos) return {};
+    return nlohmann::json::parse(o.out.substr(start), nullptr, false);
+}
+
+TEST(ServicesProgram, ReportsTheRequestsAndStoresTheScoreWhileSignedIn) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--frames", "5",       "--report",
+                                         "--data-dir", data,       "--scene", kScene};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return ReportOf(binary_run::Run(args, dir.path()));
+    };
+
+    nlohmann::json report = run({});
+    EXPECT_EQ(report.value("bannerRequests", -1), 1);
+    EXPECT_EQ(report.value("interstitialRequests", -1), 1);
+    EXPECT_EQ(report.value("interstitialsShown", -1), 0);
+    EXPECT_EQ(report.value("leaderboardReports", -1), 1);
+    EXPECT_EQ(report.value("sharesStarted", -1), 0);
+    EXPECT_EQ(report.value("lastScreenshot", "?"), "");
+
+    EXPECT_EQ(run({"--signed-out"}).value("leaderboardReports", -1), 0);
+
+    // The one report sent (the first load's score, 0) is in the data folder's store.
+    auto board = binary_run::Run({"--leaderboard", "--data-dir", data}, dir.path());
+    EXPECT_EQ(board.status, 0) << board.err;
+    EXPECT_NE(board.out.find(" 1. 0 "), std::string::npos) << board.out;
+    EXPECT_NE(board.out.find("test-leaderboard-contrail-best"), std::string::npos) << board.out;
+    EXPECT_EQ(board.out.find(" 2. "), std::string::npos) << board.out;
+}
+
+TEST(ServicesProgram, AnEmptyLeaderboardSaysSo) {
+    TempDir dir;
+    auto board = binary_run::Run({"--leaderboard", "--data-dir", dir / "data"}, dir.path());
+    EXPECT_EQ(board.status, 0) << board.err;
+    EXPECT_EQ(board.out, "no scores yet\n");
+}
+
+}  // namespace
