@@ -40,14 +40,15 @@ TEST(FlightScene, PlaneFliesTurnsTrailsRetiringCloudsAndCollectsAStar) {
     gui->GameStarted(true);
     CarSpawner::instance->SpawnPlane();
     GameObject* plane = driver.Find("plane0(Clone)");
+    const float speed = plane->GetComponent<CarController>()->moveSpeed;
     driver.Stick(1, 0.5f);
     driver.StepSeconds(10, 0.02f);
 
     auto* car = plane->GetComponent<CarController>();
     Vec3 p = plane->transform().Position();
-    // 2 units per second along (1, 0.5) for about ten seconds.
-    EXPECT_NEAR(p.x, 20, 0.2f);
-    EXPECT_NEAR(p.y, 10, 0.1f);
+    // moveSpeed units per second along (1, 0.5) for about ten seconds.
+    EXPECT_NEAR(p.x, 10 * speed, 0.1f * speed);
+    EXPECT_NEAR(p.y, 5 * speed, 0.05f * speed);
     EXPECT_NEAR(car->angle, std::atan2(0.5f, 1.0f) * 57.29578f, 1e-3f);
     EXPECT_EQ(driver.Find("Main Camera")->transform().Position(), (Vec3{p.x, p.y, -10}));
 

@@ -60,12 +60,17 @@ TEST_F(SpawnerTest, PlacesNoStarWhileTheRunIsOff) {
 
 TEST_F(SpawnerTest, LaunchesMissilesAtTwoThenEveryFourSeconds) {
     Start(10, 0.25f);
+    // The component's own defaults (the shipped scene tunes them).
+    spawner()->firstMissileTime = 2;
+    spawner()->nextMissileTime = 4;
     spawner()->StartSpawning();
     EXPECT_EQ(LaunchTimes(15), (std::vector<double>{2, 6, 10, 14}));
 }
 
 TEST_F(SpawnerTest, TheScheduleKeepsTimeButLaunchesNothingWhileTheRunIsOff) {
     Start(10, 0.25f);
+    spawner()->firstMissileTime = 2;
+    spawner()->nextMissileTime = 4;
     spawner()->StartSpawning();
     SetRunOn(false);
     auto times = LaunchTimes(15, [&](double t) {
