@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Engine.h"
 
 Component::Component(const Component& other) : Object(other), class_(other.class_) {}
@@ -8,6 +9,13 @@ Component::~Component() = default;
 
 Transform& Component::transform() const {
     return owner_->transform();
+}
+
+void Component::OnFrame() {
+    if (class_) class_->noFrameHook = true;
+}
+void Component::OnPhysicsStep() {
+    if (class_) class_->noPhysicsStepHook = true;
 }
 
 const std::string& Component::ClassName() const {

@@ -120,17 +120,25 @@ void Engine::Frame(float dt) {
     while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
         physicsTime_ -= Time::kFixedStep;
         Time::s_deltaTime = Time::kFixedStep;
-        pass_.assign(scene_->Components().begin(), scene_->Components().end());
-        for (Component* c : pass_)
-            if (c->IsLive() && c->started_ && c->enabled_)
+        // The scene's list only grows during a pass (frees wait for the end of the frame),
+        // so walking the first n entries sees exactly the components present at its start.
+        const auto& all = scene_->Components();
+        for (size_t i = 0, n = all.size(); i < n && i < all.size(); ++i) {
+            Component* c = all[i];
+            if (c->IsLive() && c->started_ && c->enabled_ &&
+                !(c->class_ && c->class_->noPhysicsStepHook))
                 Guard(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+        }
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
     }
     Time::s_deltaTime = dt;
 
-    pass_.assign(scene_->Components().begin(), scene_->Components().end());
-    for (Component* c : pass_)
-        if (c->IsLive() && c->started_ && c->enabled_) Guard(*c, "OnFrame", [c] { c->OnFrame(); });
+    const auto& all = scene_->Components();
+    for (size_t i = 0, n = all.size(); i < n && i < all.size(); ++i) {
+        Component* c = all[i];
+        if (c->IsLive() && c->started_ && c->enabled_ && !(c->class_ && c->class_->noFrameHook))
+            Guard(*c, "OnFrame", [c] { c->OnFrame(); });
+    }
 
     RunTimedCalls();
     ResumeRoutines(Routine::Wait::Seconds);
@@ -142,6 +150,9 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunStarts() {
+    // Nothing was enabled since the last scan: no start can be due.
+    if (!startsMaybeDue_) return;
+    startsMaybeDue_ = false;
     pass_.clear();
     for (Component* c : scene_->Components())
         if (c->startQueued_) pass_.push_back(c);

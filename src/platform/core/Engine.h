@@ -105,6 +105,7 @@ private:
     std::string sceneFile_;
     std::string sceneText_;
     bool reloadRequested_ = false;
+    bool startsMaybeDue_ = false;  // a component was enabled before its start hook ran
     int sceneLoads_ = 0;
     double physicsTime_ = 0;
     std::vector<Component*> pass_;

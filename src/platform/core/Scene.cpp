@@ -82,6 +82,7 @@ void Scene::Enable(Component& c) {
     c.enabled_ = true;
     engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_) c.startQueued_ = true;
+    if (!c.started_) engine_.startsMaybeDue_ = true;
 }
 
 void Scene::Disable(Component& c) {
