@@ -138,23 +138,34 @@ void BareStep(benchmark::State& state) {
     for (auto _ : state) side.Step();
 }
 
-// Both sides from the same start, a frame of one then a step of the other, so that both
-// see the same machine load and do the same Box2D work; reports both and their ratio.
+// Both sides from the same start, a frame of one and a step of the other in turn, so that
+// both see the same machine load and do the same Box2D work; reports both and their ratio.
 void EngineOverBare(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     EngineSide engineSide(n);
     BareSide bareSide(n);
     double engineSeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
+    bool engineFirst = true;
+    auto timed = [](auto&& run) {
         auto t0 = Clock::now();
-        engineSide.Frame();
-        auto t1 = Clock::now();
-        bareSide.Step();
-        auto t2 = Clock::now();
-        engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        run();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        // Whichever runs second finds more of its data in cache: take turns.
+        double e = 0, b = 0;
+        if (engineFirst) {
+            e = timed([&] { engineSide.Frame(); });
+            b = timed([&] { bareSide.Step(); });
+        } else {
+            b = timed([&] { bareSide.Step(); });
+            e = timed([&] { engineSide.Frame(); });
+        }
+        engineFirst = !engineFirst;
+        engineSeconds += e;
+        bareSeconds += b;
+        state.SetIterationTime(e + b);
     }
     double frames = static_cast<double>(state.iterations());
     state.counters["engine_us"] = engineSeconds / frames * 1e6;

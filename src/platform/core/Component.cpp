@@ -12,10 +12,14 @@ Transform& Component::transform() const {
 }
 
 void Component::OnFrame() {
-    if (class_) class_->noFrameHook = true;
+    if (!class_ || class_->noFrameHook) return;
+    class_->noFrameHook = true;
+    ++ComponentClass::hookFlagsVersion;
 }
 void Component::OnPhysicsStep() {
-    if (class_) class_->noPhysicsStepHook = true;
+    if (!class_ || class_->noPhysicsStepHook) return;
+    class_->noPhysicsStepHook = true;
+    ++ComponentClass::hookFlagsVersion;
 }
 
 const std::string& Component::ClassName() const {

@@ -24,6 +24,8 @@ struct ComponentClass {
     /// base hook ran), so the engine's passes skip its components from then on.
     mutable bool noFrameHook = false;
     mutable bool noPhysicsStepHook = false;
+    /// Grows whenever one of those flags is set on any class.
+    static inline uint64_t hookFlagsVersion = 0;
 };
 
 template <class T>

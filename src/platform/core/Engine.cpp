@@ -120,24 +120,22 @@ void Engine::Frame(float dt) {
     while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
         physicsTime_ -= Time::kFixedStep;
         Time::s_deltaTime = Time::kFixedStep;
-        // The scene's list only grows during a pass (frees wait for the end of the frame),
-        // so walking the first n entries sees exactly the components present at its start.
-        const auto& all = scene_->Components();
-        for (size_t i = 0, n = all.size(); i < n && i < all.size(); ++i) {
-            Component* c = all[i];
-            if (c->IsLive() && c->started_ && c->enabled_ &&
-                !(c->class_ && c->class_->noPhysicsStepHook))
+        // Components joining during the pass wait for the next one (the list is rebuilt only
+        // between passes).
+        const auto& stepping = Refresh(physicsStepList_, &ComponentClass::noPhysicsStepHook);
+        for (size_t i = 0; i < stepping.size(); ++i) {
+            Component* c = stepping[i];
+            if (c->IsLive() && c->started_ && c->enabled_)
                 Guard(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
         }
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
     }
     Time::s_deltaTime = dt;
 
-    const auto& all = scene_->Components();
-    for (size_t i = 0, n = all.size(); i < n && i < all.size(); ++i) {
-        Component* c = all[i];
-        if (c->IsLive() && c->started_ && c->enabled_ && !(c->class_ && c->class_->noFrameHook))
-            Guard(*c, "OnFrame", [c] { c->OnFrame(); });
+    const auto& framing = Refresh(frameList_, &ComponentClass::noFrameHook);
+    for (size_t i = 0; i < framing.size(); ++i) {
+        Component* c = framing[i];
+        if (c->IsLive() && c->started_ && c->enabled_) Guard(*c, "OnFrame", [c] { c->OnFrame(); });
     }
 
     RunTimedCalls();
@@ -147,6 +145,18 @@ void Engine::Frame(float dt) {
     ResumeRoutines(Routine::Wait::EndOfFrame);
     for (EngineSystem* s : systems_) s->Present();
     if (reloadRequested_) Reload();
+}
+
+const std::vector<Component*>& Engine::Refresh(HookList& list, bool ComponentClass::*noHook) {
+    if (list.sceneVersion == scene_->ComponentsVersion() &&
+        list.flagsVersion == ComponentClass::hookFlagsVersion)
+        return list.components;
+    list.components.clear();
+    for (Component* c : scene_->Components())
+        if (!c->class_ || !(c->class_->*noHook)) list.components.push_back(c);
+    list.sceneVersion = scene_->ComponentsVersion();
+    list.flagsVersion = ComponentClass::hookFlagsVersion;
+    return list.components;
 }
 
 void Engine::RunStarts() {

@@ -63,11 +63,13 @@ void Scene::Join(GameObject& object) {
     for (GameObject* o : all) {
         o->scene_ = this;
         for (auto& c : o->components_) components_.push_back(c.get());
+        ++componentsVersion_;
     }
 }
 
 void Scene::ComponentAdded(Component& component) {
     components_.push_back(&component);
+    ++componentsVersion_;
     if (component.gameObject().ActiveInHierarchy()) Enable(component);
 }
 
@@ -206,6 +208,7 @@ void Scene::FreeTree(GameObject& object) {
             engine_.StopRoutines(*c);
         }
     std::erase_if(components_, [](Component* c) { return !c->IsLive(); });
+    ++componentsVersion_;
     if (GameObject* parent = object.parent_) {
         std::erase_if(parent->children_, [&](auto& p) { return p.get() == &object; });
     } else {

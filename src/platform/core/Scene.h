@@ -48,6 +48,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     /// Every component in the scene, in the order they joined it.
     const std::vector<Component*>& Components() const { return components_; }
+    /// Grows whenever a component joins or leaves Components().
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // ---- For the engine and the scene loader ----
 
@@ -81,5 +83,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::unordered_set<const GameObject*> templateRoots_;
     std::vector<Component*> components_;
+    uint64_t componentsVersion_ = 0;
     std::vector<GameObject*> destroyed_;
 };
