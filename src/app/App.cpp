@@ -9,6 +9,7 @@
 
 #include "app/GameModules.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
@@ -47,6 +48,16 @@ std::string App::FindDataDir(const std::string& given) {
     return ".";
 }
 
+void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl) {
+    const float dt = static_cast<float>(cl.dt);
+    for (long frame = 0;; ++frame) {
+        if (cl.frames >= 0 && frame >= cl.frames) break;
+        if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
+        if (!backend.PumpEvents()) break;
+        engine.Frame(backend.FrameTime(dt));
+    }
+}
+
 int App::Main(int argc, char** argv) {
     std::string error;
     auto parsed = CommandLine::Parse(argc, argv, error);
@@ -80,8 +91,17 @@ int App::Main(int argc, char** argv) {
     }
 
     RegisterGameModules();
+    // The backend is chosen once; nothing else knows which one runs.
+    std::unique_ptr<Backend> backend = Backend::Create(cl.headless);
+    std::string openError;
+    if (!backend->Open(openError)) {
+        std::fprintf(stderr, "contrail: %s\n", openError.c_str());
+        return 1;
+    }
     try {
         Engine engine(options);
+        backend->Attach(engine);
+        if (!cl.input.empty()) backend->input().LoadScript(cl.input);
         // Physics and sound: without a window sounds are recorded, with one they play.
         PhysicsWorld physics;
         AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
@@ -89,20 +109,27 @@ int App::Main(int argc, char** argv) {
         engine.AddSystem(&physics);
         engine.AddSystem(&audio);
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        const float dt = static_cast<float>(cl.dt);
-        for (long frame = 0;; ++frame) {
-            if (cl.frames >= 0 && frame >= cl.frames) break;
-            if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
-            engine.Frame(dt);
+        RunFrames(engine, *backend, cl);
+        if (!cl.screenshot.empty()) {
+            std::string error;
+            if (!backend->renderer().SavePng(cl.screenshot, error)) {
+                std::fprintf(stderr, "contrail: --screenshot %s\n", error.c_str());
+                backend->Detach(engine);
+                return 1;
+            }
         }
         if (cl.report) {
             nlohmann::json report = nlohmann::json::object();
             Report::Write(report);
             std::cout << report.dump() << std::endl;
         }
+        backend->Detach(engine);
     } catch (const DataError& e) {
         std::fprintf(stderr, "contrail: %s\n", e.what());
         return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

@@ -3,6 +3,9 @@
 
 #include "app/CommandLine.h"
 
+class Backend;
+class Engine;
+
 /// The program: picks the assets and data folders and the backend, loads the game's scene
 /// and runs the frame loop until the window closes or the run's limit is reached.
 class App {
@@ -17,4 +20,8 @@ public:
     static std::string FindDataDir(const std::string& given);
     /// The game's own scene file, relative to the assets folder.
     static constexpr const char* kGameScene = "scenes/game.json";
+
+private:
+    /// The frame loop: until the frame or time limit, or the window closes.
+    static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl);
 };

@@ -1,6 +1,9 @@
 #include "config/ConfigModule.h"
 
+#include "config/ManageVariables.h"
 #include "platform/core/ComponentClass.h"
 #include "platform/core/Report.h"
 
-void RegisterConfigModule() {}
+void RegisterConfigModule() {
+    DataAssetRegistry::Register<ManageVariables>("ManageVariables");
+}

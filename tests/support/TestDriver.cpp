@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/GameModules.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputScript.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +32,63 @@ TestDriver::TestDriver(Options options) {
     e.assetsDir = options.assetsDir;
     e.dataDir = options.dataDir;
     e.seed = options.seed;
+    backend_ = Backend::Create(true);
+    std::string error;
+    if (!backend_->Open(error)) throw std::runtime_error(error);
     engine_ = std::make_unique<Engine>(e);
+    backend_->Attach(*engine_);
     physics_ = std::make_unique<PhysicsWorld>();
     audio_ = std::make_unique<AudioSystem>(AudioSystem::Backend::Recording);
     engine_->AddSystem(physics_.get());
     engine_->AddSystem(audio_.get());
+}
+
+InputSystem& TestDriver::input() {
+    return backend_->input();
+}
+
+Renderer& TestDriver::renderer() {
+    return backend_->renderer();
+}
+
+namespace {
+InputCommand Now(InputCommand::Verb verb, const std::string& name, const char* what) {
+    InputCommand c;
+    c.time = Time::time();
+    c.verb = verb;
+    c.name = name;
+    c.where = std::string("driver:") + what;
+    return c;
+}
+}  // namespace
+
+void TestDriver::Click(const std::string& name) {
+    input().Queue(Now(InputCommand::Verb::Click, name, "Click"));
+}
+
+void TestDriver::Stick(float h, float v) {
+    InputCommand c = Now(InputCommand::Verb::Stick, "", "Stick");
+    c.x = h;
+    c.y = v;
+    input().Queue(c);
+}
+
+void TestDriver::Release() {
+    input().Queue(Now(InputCommand::Verb::Release, "", "Release"));
+}
+
+void TestDriver::Drag(const std::string& name, float dx) {
+    InputCommand c = Now(InputCommand::Verb::Drag, name, "Drag");
+    c.x = dx;
+    input().Queue(c);
+}
+
+void TestDriver::Key(const std::string& name, bool down) {
+    InputCommand c = Now(InputCommand::Verb::Key, name, "Key");
+    if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
+        Fail("unknown key name '" + name + "'");
+    c.down = down;
+    input().Queue(c);
 }
 
 TestDriver::~TestDriver() {
@@ -42,6 +98,7 @@ TestDriver::~TestDriver() {
     audio_.reset();
     physics_.reset();
     engine_.reset();
+    backend_.reset();
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);

@@ -5,6 +5,11 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/core/Vec.h"
+
+class Backend;
+class InputSystem;
+class Renderer;
 
 /// Runs the real engine headless for tests: loads a scene from a file or a string, steps
 /// frames with exact frame times, and reads state back. Each driver has its own fresh data
@@ -25,6 +30,9 @@ public:
     ~TestDriver();
 
     Engine& engine() { return *engine_; }
+    /// The headless backend's input and renderer (frames are drawn only when captured).
+    InputSystem& input();
+    Renderer& renderer();
     Scene& scene() { return engine_->scene(); }
     PhysicsWorld& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
@@ -39,6 +47,18 @@ public:
     void Step(float dt = 1.0f / 60, int frames = 1);
     /// Runs frames of `dt` until `seconds` of game time have passed.
     void StepSeconds(double seconds, float dt = 1.0f / 60);
+
+    // Scripted input, through the same path as a player's; each happens at the next Step.
+    /// Presses and releases the button on the object named (or at the path) `name`.
+    void Click(const std::string& name);
+    /// Holds the pointer and deflects the joystick to (h, v).
+    void Stick(float h, float v);
+    /// Lets go of the pointer held by Stick.
+    void Release();
+    /// Drags the scroll view on object `name` by `dx` canvas units, then releases.
+    void Drag(const std::string& name, float dx);
+    /// Presses (down) or releases a key by SDL name ("Left", "W").
+    void Key(const std::string& name, bool down);
 
     /// The object at `path` from a root; fails the test when there is none.
     GameObject* Find(const std::string& path);
@@ -55,6 +75,7 @@ private:
 
     std::string dataDir_;
     bool ownDataDir_ = false;
+    std::unique_ptr<Backend> backend_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;

@@ -23,6 +23,10 @@ public:
     Rgba32 endColor{200, 60, 20, 0};
     int sortingOrder = 20;
     bool playOnEnable = false;
+    /// How fast particles slow down: velocity falls by e^-damping per second.
+    float damping = 2.5f;
+    /// Young particles add light (a hot flash); older ones blend as smoke.
+    bool additive = true;
 
     /// Emits a new burst (restarting the effect).
     void Play();
@@ -31,9 +35,13 @@ public:
     /// The texture the particles are drawn with (the material's main texture).
     void SetTexture(Texture* t) { texture = t; }
 
+    /// One particle in world space; age and life in seconds, rotation in degrees, spin in
+    /// degrees per second, scale multiplies the effect's size.
     struct Particle {
         Vec2 position, velocity;
         float age, life, spin;
+        float rotation = 0;
+        float scale = 1;
     };
     const std::vector<Particle>& Particles() const { return particles_; }
 

@@ -14,6 +14,10 @@ public:
     Vec2 Value() const { return value_; }
     /// Sets the deflection (as a drag would); each axis is clamped to [-1, 1].
     void SetValue(Vec2 v);
+    /// Deflects toward a pointer at `canvasPoint` (as a drag of the knob there would).
+    void PointTo(Vec2 canvasPoint);
+    /// The centre of the joystick's rectangle in canvas units.
+    Vec2 CanvasCentre() const;
 
     /// The active joystick in the scene, or nullptr.
     static Joystick* Active();

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/FieldList.h"
+#include "platform/render/Sprite.h"
+
+// One skin sold in the shop: its picture in the carousel and its price in stars.
+struct shopItemData {
+    Sprite* carSprite = nullptr;
+    int32_t carPrice = 0;
+
+    static void DescribeFields(FieldList<shopItemData>& f) {
+        f.Field("carSprite", &shopItemData::carSprite);
+        f.Field("carPrice", &shopItemData::carPrice);
+    }
+};

@@ -1,0 +1,37 @@
+#include "flight/CarSpawner.h"
+
+#include <string>
+
+#include "config/ManageVariables.h"
+#include "flight/P_CameraFollow.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "progress/GameManager.h"
+#include "threats/P_Spawner.h"
+
+void CarSpawner::DescribeFields(FieldList<CarSpawner>& f) {
+    f.Template("carsPrefabs", &CarSpawner::carsPrefabs);
+}
+
+void CarSpawner::OnCreate() {
+    if (!instance) instance = this;
+}
+
+void CarSpawner::OnEnable() {
+    vars = LoadManageVariables();
+}
+
+void CarSpawner::SpawnPlane() {
+    const int skin = GameManager::instance->selectedSkin;
+    if (skin < 0 || skin >= static_cast<int>(carsPrefabs.size()) || !carsPrefabs[skin]) {
+        Log::Error("CarSpawner.SpawnPlane on '" + gameObject().Path() + "': selected skin " +
+                   std::to_string(skin) + " is out of range of carsPrefabs (" +
+                   std::to_string(carsPrefabs.size()) + " templates)");
+        return;
+    }
+    GameObject* plane = Scene::Current().Instantiate(*carsPrefabs[skin], transform().Position(), 0);
+    P_Spawner* spawner = P_Spawner::instance.get();
+    if (spawner) spawner->Target(plane);
+    if (P_CameraFollow* camera = P_CameraFollow::instance.get()) camera->Target(plane);
+    if (spawner) spawner->StartSpawning();
+}

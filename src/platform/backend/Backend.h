@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
+
+/// The machine side of the program, chosen once at start: a window (SDL: window, renderer,
+/// events, gamepads) or headless (no window; frames drawn off-screen only when captured).
+/// Either gives the engine the same input and rendering systems.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// A window backend, or a headless one.
+    static std::unique_ptr<Backend> Create(bool headless);
+
+    /// Opens what the backend needs; false with a one-line `error` when it cannot (no
+    /// display for a window).
+    virtual bool Open(std::string& error) = 0;
+    /// Adds the backend's systems to `engine` (input, then rendering). Once, after Open.
+    void Attach(Engine& engine);
+    void Detach(Engine& engine);
+    /// Handles the machine's pending events; false once the player asked to quit.
+    virtual bool PumpEvents() = 0;
+    /// The next frame's time in seconds: `fixed` headless; in a window the real time since
+    /// the last frame, clamped to 0.333 s.
+    virtual float FrameTime(float fixed) = 0;
+    virtual bool Headless() const = 0;
+
+    InputSystem& input() { return input_; }
+    Renderer& renderer() { return renderer_; }
+
+protected:
+    InputSystem input_;
+    Renderer renderer_;
+};

@@ -1,0 +1,301 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+
+namespace {
+InputSystem* g_current = nullptr;
+// Game time is a sum of float frame times; a command's moment counts as reached within this.
+constexpr double kTimeSlack = 1e-6;
+// Where a scripted hand rests when it steers without a joystick: off every widget.
+constexpr Vec2 kNowhere{-1000, -1000};
+
+bool IsSteeringKey(SDL_Scancode k) {
+    switch (k) {
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_S:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Vec2 Centre(const RectTransform::Rect& r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+}  // namespace
+
+InputSystem::InputSystem() {
+    g_current = this;
+}
+
+InputSystem::~InputSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+InputSystem* InputSystem::Current() {
+    return g_current;
+}
+
+void InputSystem::PointerDown(int64_t id, Vec2 p) {
+    events_.push_back({RawEvent::Kind::Down, id, p});
+}
+void InputSystem::PointerMove(int64_t id, Vec2 p) {
+    events_.push_back({RawEvent::Kind::Move, id, p});
+}
+void InputSystem::PointerUp(int64_t id, Vec2 p) {
+    events_.push_back({RawEvent::Kind::Up, id, p});
+}
+void InputSystem::KeyChanged(SDL_Scancode key, bool down) {
+    RawEvent e{RawEvent::Kind::Key};
+    e.key = key;
+    e.down = down;
+    events_.push_back(e);
+}
+void InputSystem::FocusChanged(bool focused) {
+    RawEvent e{RawEvent::Kind::Focus};
+    e.down = focused;
+    events_.push_back(e);
+}
+void InputSystem::SetGamepadStick(Vec2 v) {
+    gamepad_ = {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+}
+
+void InputSystem::LoadScript(const std::string& path) {
+    for (auto& c : InputScript::Load(path)) Queue(std::move(c));
+}
+
+void InputSystem::Queue(InputCommand command) {
+    // Keep the pending commands ordered by time; equal times keep their order.
+    auto at = std::upper_bound(commands_.begin() + static_cast<std::ptrdiff_t>(nextCommand_),
+                               commands_.end(), command.time,
+                               [](double t, const InputCommand& c) { return t < c.time; });
+    commands_.insert(at, std::move(command));
+}
+
+float InputSystem::Axis(bool horizontal) const {
+    float v = 0;
+    if (Joystick* j = Joystick::Active()) v += horizontal ? j->Value().x : j->Value().y;
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+        return std::find(keysDown_.begin(), keysDown_.end(), a) != keysDown_.end() ||
+               std::find(keysDown_.begin(), keysDown_.end(), b) != keysDown_.end();
+    };
+    if (horizontal) {
+        v += (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
+             (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f) + gamepad_.x;
+    } else {
+        v += (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) -
+             (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f) + gamepad_.y;
+    }
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+bool InputSystem::PointerHeld() const {
+    for (const Pointer& p : pointers_)
+        if (p.steering) return true;
+    for (SDL_Scancode k : keysDown_)
+        if (IsSteeringKey(k)) return true;
+    return gamepad_.x != 0 || gamepad_.y != 0;
+}
+
+InputSystem::Pointer* InputSystem::FindPointer(int64_t id) {
+    for (Pointer& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void InputSystem::Input() {
+    releasedThisFrame_ = false;
+    while (nextCommand_ < commands_.size() &&
+           commands_[nextCommand_].time <= Time::time() + kTimeSlack) {
+        InputCommand c = commands_[nextCommand_++];
+        Run(c);
+    }
+    if (nextCommand_ == commands_.size()) {
+        commands_.clear();
+        nextCommand_ = 0;
+    }
+    // Handling an event may queue none further; walk a moved-out list all the same.
+    std::vector<RawEvent> events;
+    events.swap(events_);
+    for (const RawEvent& e : events) Process(e);
+}
+
+void InputSystem::Process(const RawEvent& e) {
+    switch (e.kind) {
+        case RawEvent::Kind::Down: {
+            if (FindPointer(e.id)) return;
+            Pointer p;
+            p.id = e.id;
+            p.at = p.last = e.at;
+            pointerPosition_ = e.at;
+            Component* hit = Canvas::HitTest(Engine::Current().scene(), e.at);
+            p.target = hit;
+            if (auto* b = dynamic_cast<Button*>(hit)) {
+                b->SetPressed(true);
+            } else if (auto* s = dynamic_cast<ScrollView*>(hit)) {
+                s->BeginDrag();
+            } else {
+                // The joystick or empty space: this is the steering pointer.
+                p.steering = true;
+                if (auto* j = dynamic_cast<Joystick*>(hit)) j->PointTo(e.at);
+            }
+            pointers_.push_back(p);
+            break;
+        }
+        case RawEvent::Kind::Move: {
+            Pointer* p = FindPointer(e.id);
+            if (!p) return;
+            Vec2 delta = e.at - p->at;
+            p->at = e.at;
+            pointerPosition_ = e.at;
+            Component* target = p->target.get();
+            if (auto* b = dynamic_cast<Button*>(target)) {
+                b->SetPressed(Canvas::HitTest(Engine::Current().scene(), e.at) == b);
+            } else if (auto* s = dynamic_cast<ScrollView*>(target)) {
+                s->DragBy(delta.x);
+            } else if (auto* j = dynamic_cast<Joystick*>(target); j && j->IsEnabled()) {
+                j->PointTo(e.at);
+            }
+            break;
+        }
+        case RawEvent::Kind::Up: {
+            Pointer* p = FindPointer(e.id);
+            if (!p) return;
+            if (e.at.x != p->at.x || e.at.y != p->at.y) Process({RawEvent::Kind::Move, e.id, e.at});
+            p = FindPointer(e.id);
+            pointerPosition_ = e.at;
+            releasedThisFrame_ = true;
+            Pointer gone = *p;
+            std::erase_if(pointers_, [&](const Pointer& q) { return q.id == e.id; });
+            Component* target = gone.target.get();
+            if (auto* b = dynamic_cast<Button*>(target)) {
+                bool over = b->IsPressed();
+                b->SetPressed(false);
+                if (over && b->IsEnabled() && b->interactable) b->Click();
+            } else {
+                Cancel(gone);
+            }
+            break;
+        }
+        case RawEvent::Kind::Key:
+            if (e.down) {
+                if (std::find(keysDown_.begin(), keysDown_.end(), e.key) == keysDown_.end())
+                    keysDown_.push_back(e.key);
+            } else {
+                std::erase(keysDown_, e.key);
+            }
+            break;
+        case RawEvent::Kind::Focus:
+            if (!e.down) {
+                // Let go of everything: nothing stays held while the game is in the background.
+                if (!pointers_.empty()) releasedThisFrame_ = true;
+                auto held = std::move(pointers_);
+                pointers_.clear();
+                for (Pointer& p : held) Cancel(p);
+                keysDown_.clear();
+                gamepad_ = {};
+            }
+            break;
+    }
+}
+
+void InputSystem::Cancel(Pointer& p) {
+    Component* target = p.target.get();
+    if (auto* b = dynamic_cast<Button*>(target)) b->SetPressed(false);
+    if (auto* s = dynamic_cast<ScrollView*>(target)) s->EndDrag();
+    if (auto* j = dynamic_cast<Joystick*>(target)) j->SetValue({});
+}
+
+GameObject* InputSystem::FindNamed(const InputCommand& c) const {
+    Scene& scene = Engine::Current().scene();
+    if (GameObject* o = scene.Find(c.name); o && o->IsLive()) return o;
+    // Else the first object of that name, an active one before an inactive one.
+    GameObject* inactive = nullptr;
+    GameObject* found = nullptr;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (found || o.IsDestroyed()) return;
+        if (o.name == c.name) {
+            if (o.ActiveInHierarchy()) {
+                found = &o;
+                return;
+            }
+            if (!inactive) inactive = &o;
+        }
+        for (int i = 0; i < o.ChildCount(); ++i) visit(*o.Child(i));
+    };
+    for (auto& root : scene.Roots()) visit(*root);
+    GameObject* o = found ? found : inactive;
+    if (!o) throw DataError(c.where + ": no object named '" + c.name + "'");
+    return o;
+}
+
+void InputSystem::Run(const InputCommand& c) {
+    switch (c.verb) {
+        case InputCommand::Verb::Click: {
+            GameObject* o = FindNamed(c);
+            auto* rect = o->GetComponent<RectTransform>();
+            if (!rect) throw DataError(c.where + ": '" + c.name + "' has no rectangle to press");
+            Vec2 at = Centre(rect->CanvasRect());
+            PointerDown(kScriptClick, at);
+            PointerUp(kScriptClick, at);
+            break;
+        }
+        case InputCommand::Verb::Stick: {
+            Joystick* j = Joystick::Active();
+            Vec2 centre = j ? j->CanvasCentre() : kNowhere;
+            Pointer* held = FindPointer(kScriptStick);
+            // A hand resting where no joystick was lifts and touches the one shown since.
+            if (held && j && held->target.get() != j) {
+                PointerUp(kScriptStick, held->at);
+                held = nullptr;
+            }
+            if (!held) PointerDown(kScriptStick, centre);
+            float range = j ? j->range : 0;
+            PointerMove(kScriptStick, centre + Vec2{c.x, c.y} * range);
+            break;
+        }
+        case InputCommand::Verb::Release: {
+            if (Pointer* p = FindPointer(kScriptStick)) PointerUp(kScriptStick, p->at);
+            break;
+        }
+        case InputCommand::Verb::Drag: {
+            GameObject* o = FindNamed(c);
+            auto* scroll = o->GetComponent<ScrollView>();
+            if (!scroll) throw DataError(c.where + ": '" + c.name + "' has no scroll view");
+            RectTransform* rect = o->GetComponent<RectTransform>()
+                                      ? o->GetComponent<RectTransform>()
+                                      : scroll->viewport;
+            if (!rect) throw DataError(c.where + ": '" + c.name + "' has no rectangle to drag");
+            Vec2 at = Centre(rect->CanvasRect());
+            PointerDown(kScriptDrag, at);
+            PointerMove(kScriptDrag, at + Vec2{c.x, 0});
+            PointerUp(kScriptDrag, at + Vec2{c.x, 0});
+            break;
+        }
+        case InputCommand::Verb::Key:
+            KeyChanged(SDL_GetScancodeFromName(c.name.c_str()), c.down);
+            break;
+        case InputCommand::Verb::Focus:
+            FocusChanged(c.down);
+            break;
+    }
+}
+
+void InputSystem::SceneUnloaded() {
+    // The widgets pressed are gone with the scene; the hands stay where they are.
+    for (Pointer& p : pointers_) p.target = Ref<Component>();
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+
+class Button;
+class ScrollView;
+class Joystick;
+
+/// Gathers what the player does and delivers it at the start of each frame: pointers (mouse,
+/// touches, scripted presses) go to the top-most widget under them (a button press, a scroll
+/// view drag, the joystick) or, over the joystick or empty space, count as the steering
+/// pointer; steering keys and a gamepad's stick feed the same axes. Scripted commands turn
+/// into the same pointer and key events a player's hands would make.
+class InputSystem : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// The input of the running program, or nullptr.
+    static InputSystem* Current();
+
+    // ---- Raw events, delivered in order at the next frame's input phase ----
+    /// Pointer `id` (mouse 0, a touch, a scripted hand) at a canvas point (1080 x 1920, y up).
+    void PointerDown(int64_t id, Vec2 canvasPoint);
+    void PointerMove(int64_t id, Vec2 canvasPoint);
+    void PointerUp(int64_t id, Vec2 canvasPoint);
+    void KeyChanged(SDL_Scancode key, bool down);
+    /// Focus lost lets go of every pointer, key and stick.
+    void FocusChanged(bool focused);
+    /// A gamepad's left stick, each axis in [-1, 1] with y up (0 inside the dead zone).
+    void SetGamepadStick(Vec2 v);
+
+    // ---- Scripted input ----
+    /// Adds the commands of an input script file; raises DataError for a bad line.
+    void LoadScript(const std::string& path);
+    /// Adds a command to run at its time (at the next frame when its time has come).
+    void Queue(InputCommand command);
+    /// Commands not yet run.
+    size_t PendingCommands() const { return commands_.size() - nextCommand_; }
+
+    // ---- What the frame reads (through Input) ----
+    float Axis(bool horizontal) const;
+    bool PointerHeld() const;
+    bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
+    Vec2 PointerPosition() const { return pointerPosition_; }
+
+    void Input() override;
+    void SceneUnloaded() override;
+
+    /// Pointer ids the scripted hands use.
+    static constexpr int64_t kScriptStick = 1000, kScriptClick = 1001, kScriptDrag = 1002;
+
+private:
+    struct RawEvent {
+        enum class Kind { Down, Move, Up, Key, Focus } kind;
+        int64_t id = 0;
+        Vec2 at{};
+        SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+        bool down = false;
+    };
+    struct Pointer {
+        int64_t id = 0;
+        Vec2 at{};
+        Vec2 last{};
+        Ref<Component> target;  // the widget the press landed on
+        bool steering = false;
+    };
+    void Process(const RawEvent& e);
+    void Run(const InputCommand& c);
+    Pointer* FindPointer(int64_t id);
+    void Cancel(Pointer& p);
+    GameObject* FindNamed(const InputCommand& c) const;
+
+    std::vector<RawEvent> events_;
+    std::vector<Pointer> pointers_;
+    std::vector<SDL_Scancode> keysDown_;
+    Vec2 gamepad_{};
+    Vec2 pointerPosition_{540, 960};
+    bool releasedThisFrame_ = false;
+    std::vector<InputCommand> commands_;
+    size_t nextCommand_ = 0;
+};

@@ -1,0 +1,8 @@
+#include "platform/render/SpriteRenderer.h"
+
+void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& f) {
+    f.Field("sprite", &SpriteRenderer::sprite);
+    f.Field("color", &SpriteRenderer::color);
+    f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    f.Field("size", &SpriteRenderer::size);
+}

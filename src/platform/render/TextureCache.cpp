@@ -1,0 +1,176 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::char_traits<char>::length(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    TextureCache::Tex t;
+    if (!surface) return t;
+    t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    t.w = surface->w;
+    t.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return t;
+}
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+    // The game's own fonts when it ships some, else the system's DejaVu Sans.
+    std::error_code ec;
+    fs::path own = fs::path(assetsDir_) / "fonts";
+    if (fs::is_directory(own, ec)) {
+        std::vector<fs::path> fonts;
+        for (auto& e : fs::directory_iterator(own, ec))
+            if (e.path().extension() == ".ttf") fonts.push_back(e.path());
+        std::sort(fonts.begin(), fonts.end());
+        for (auto& f : fonts) {
+            int bold = f.filename().string().find("Bold") != std::string::npos ? 1 : 0;
+            if (fontPath_[bold].empty()) fontPath_[bold] = f.string();
+        }
+    }
+    const char* dejavu[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    for (int i = 0; i < 2; ++i)
+        if (fontPath_[i].empty() && fs::exists(dejavu[i], ec)) fontPath_[i] = dejavu[i];
+    if (fontPath_[1].empty()) fontPath_[1] = fontPath_[0];
+    if (fontPath_[0].empty()) fontPath_[0] = fontPath_[1];
+    if (!TTF_WasInit()) TTF_Init();
+}
+
+TextureCache::~TextureCache() {
+    for (auto* entries : {&pictures_, &labels_})
+        for (auto& [key, e] : *entries)
+            if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+int TextureCache::Bucket(float pixelWidth) {
+    // Steps of a quarter: a picture is rasterised at most 25% larger than it is drawn.
+    float w = std::clamp(pixelWidth, 4.0f, 4096.0f);
+    int step = static_cast<int>(std::ceil(std::log(w) / std::log(1.25f) - 1e-4f));
+    return std::min(4096, static_cast<int>(std::ceil(std::pow(1.25f, static_cast<float>(step)))));
+}
+
+const std::vector<char>* TextureCache::FileBytes(const std::string& path) {
+    auto it = files_.find(path);
+    if (it != files_.end()) return &it->second;
+    std::ifstream in(fs::path(assetsDir_) / path, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return &files_.emplace(path, std::move(bytes)).first->second;
+}
+
+TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidth) {
+    const bool svg = EndsWith(path, ".svg");
+    const int bucket = svg ? Bucket(pixelWidth) : 0;
+    std::string key = path + "#" + std::to_string(bucket);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    if (failed_.count(path)) return {};
+    Tex t;
+    if (const std::vector<char>* bytes = FileBytes(path)) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        t = MakeTexture(renderer_, surface);
+    }
+    if (!t.texture) {
+        failed_[path] = true;
+        Log::Error("cannot draw the picture '" + path + "': " + SDL_GetError());
+        return {};
+    }
+    pictures_[key] = {t, frame_};
+    return t;
+}
+
+TTF_Font* TextureCache::Font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    const std::string& file = fontPath_[bold ? 1 : 0];
+    if (!file.empty()) font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font && !failed_.count("<font>")) {
+        failed_["<font>"] = true;
+        Log::Error("no font to draw text with (looked in assets/fonts and for DejaVu Sans)");
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+TextureCache::Tex TextureCache::Label(const std::string& text, int pixelSize, bool bold,
+                                      int wrapWidth, int align) {
+    if (text.empty() || pixelSize <= 0) return {};
+    std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) +
+                      ":" + std::to_string(align) + ":" + text;
+    if (auto it = labels_.find(key); it != labels_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.tex;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return {};
+    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                               : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    Tex t = MakeTexture(renderer_, TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                                  static_cast<Uint32>(wrapWidth)));
+    if (t.texture) labels_[key] = {t, frame_};
+    return t;
+}
+
+TextureCache::Tex TextureCache::Dot() {
+    if (dot_.texture) return dot_;
+    const int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return {};
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1 - d, 0.0f, 1.0f);
+            uint8_t* p = px + y * s->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(255 * a * a * (3 - 2 * a));
+        }
+    dot_ = MakeTexture(renderer_, s);
+    return dot_;
+}
+
+void TextureCache::Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (now - it->second.lastUsed > maxAge) {
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    // Labels change often (the score clock); pictures only when the window is resized.
+    Free(labels_, frame_, 120);
+    Free(pictures_, frame_, 600);
+}

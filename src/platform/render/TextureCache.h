@@ -1,0 +1,58 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+/// The textures one SDL renderer draws with, made on first use and kept while they are used:
+/// pictures (SVG rasterised per size bucket, so they stay sharp at any size without being
+/// rasterised again every frame; PNG once), text labels and the soft particle dot.
+class TextureCache {
+public:
+    /// `assetsDir` is where picture paths and the optional fonts folder are found.
+    TextureCache(SDL_Renderer* renderer, std::string assetsDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Tex {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    /// The picture at `path` (relative to the assets folder) for drawing about `pixelWidth`
+    /// pixels wide; empty when it cannot be loaded (logged once).
+    Tex Picture(const std::string& path, float pixelWidth);
+    /// `text` in white at `pixelSize`, wrapped at `wrapWidth` pixels (0: at line breaks only)
+    /// and aligned 0 left, 1 centre, 2 right; colour it with a colour mod.
+    Tex Label(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align);
+    /// A soft round dot for particles without a texture.
+    Tex Dot();
+    /// Called once per drawn frame: drops textures that were not used for a while.
+    void EndFrame();
+    /// The pixel width SVG pictures are rasterised at when drawn `pixelWidth` wide.
+    static int Bucket(float pixelWidth);
+
+private:
+    struct Entry {
+        Tex tex;
+        uint64_t lastUsed = 0;
+    };
+    TTF_Font* Font(int pixelSize, bool bold);
+    const std::vector<char>* FileBytes(const std::string& path);
+    static void Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge);
+
+    SDL_Renderer* renderer_;
+    std::string assetsDir_;
+    std::string fontPath_[2];
+    uint64_t frame_ = 0;
+    std::map<std::string, Entry> pictures_;
+    std::map<std::string, Entry> labels_;
+    std::map<std::string, std::vector<char>> files_;
+    std::map<std::string, bool> failed_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    Tex dot_;
+};

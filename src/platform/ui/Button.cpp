@@ -1,0 +1,29 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Engine.h"
+
+Button::Button(const Button& other)
+    : Component(other), interactable(other.interactable), pressedDarken(other.pressedDarken) {}
+
+void Button::DescribeFields(FieldList<Button>& f) {
+    f.Field("interactable", &Button::interactable);
+    f.Field("pressedDarken", &Button::pressedDarken);
+}
+
+void Button::AddListener(std::function<void()> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
+
+void Button::Click() {
+    // A listener may add or remove listeners (or destroy this button): run a snapshot.
+    auto listeners = listeners_;
+    Ref<Button> self(this);
+    for (auto& listener : listeners) {
+        if (!self) return;
+        Engine::Current().Guard(*this, "click", listener);
+    }
+}

@@ -1,0 +1,7 @@
+#include "platform/ui/Image.h"
+
+void Image::DescribeFields(FieldList<Image>& f) {
+    f.Field("sprite", &Image::sprite);
+    f.Field("color", &Image::color);
+    f.Field("preserveAspect", &Image::preserveAspect);
+}

@@ -1,0 +1,9 @@
+#include "platform/ui/Text.h"
+
+void Text::DescribeFields(FieldList<Text>& f) {
+    f.Field("text", &Text::text);
+    f.Field("fontSize", &Text::fontSize);
+    f.Field("color", &Text::color);
+    f.Field("alignment", &Text::alignment);
+    f.Field("bold", &Text::bold);
+}

@@ -1,0 +1,164 @@
+#include "progress/GameManager.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/services/Storage.h"
+#include "progress/SaveFileReader.h"
+#include "progress/SaveFileWriter.h"
+
+namespace {
+GameData::SkinList CopyOf(const GameData::SkinList& list) {
+    return list ? std::make_shared<std::vector<bool>>(*list) : nullptr;
+}
+}  // namespace
+
+GameManager::GameManager(const GameManager& other)
+    : Component(other),
+      data(other.data),
+      isGameOver(other.isGameOver),
+      restart(other.restart),
+      currentScore(other.currentScore),
+      currentStars(other.currentStars),
+      gamesPlayed(other.gamesPlayed),
+      isGameStartedFirstTime(other.isGameStartedFirstTime),
+      isMusicOn(other.isMusicOn),
+      hiScore(other.hiScore),
+      canShowAds(other.canShowAds),
+      showRate(other.showRate),
+      skinUnlocked(CopyOf(other.skinUnlocked)),
+      selectedSkin(other.selectedSkin),
+      stars(other.stars),
+      vars(other.vars) {
+    if (data) {
+        const bool shared = other.skinUnlocked && data->getSkinUnlocked() == other.skinUnlocked;
+        data->setSkinUnlocked(shared ? skinUnlocked : CopyOf(data->getSkinUnlocked()));
+    }
+}
+
+void GameManager::DescribeFields(FieldList<GameManager>& f) {
+    f.Field("vars", &GameManager::vars);
+    f.Invokable("ResetGameManager", &GameManager::ResetGameManager);
+}
+
+std::string GameManager::SaveFilePath() {
+    return Engine::Current().options().dataDir + "/GameInfo.dat";
+}
+
+void GameManager::OnCreate() {
+    MakeInstance();
+    // Every copy reads the file into its own fields, the one about to go as well.
+    InitializeVariables();
+}
+
+void GameManager::OnEnable() {
+    vars = LoadManageVariables();
+}
+
+void GameManager::MakeInstance() {
+    if (instance && instance.get() != this) {
+        Scene::Current().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    Scene::Current().KeepAcrossReloads(&gameObject());
+}
+
+void GameManager::InitializeVariables() {
+    Load();
+    if (data) {
+        isGameStartedFirstTime = data->getIsGameStartedFirstTime();
+        if (!isGameStartedFirstTime) {
+            isMusicOn = data->getIsMusicOn();
+            hiScore = data->getHiScore();
+            canShowAds = data->getCanShowAds();
+            showRate = data->getShowRate();
+            stars = data->getStars();
+            selectedSkin = data->getSelectedSkin();
+            // A record saved without a list owns nothing; give both the same empty list so
+            // that indexing it fails as an index error rather than through a null list.
+            if (!data->getSkinUnlocked())
+                data->setSkinUnlocked(std::make_shared<std::vector<bool>>());
+            skinUnlocked = data->getSkinUnlocked();
+            return;
+        }
+    } else {
+        isGameStartedFirstTime = true;
+    }
+
+    hiScore = 0;
+    isGameStartedFirstTime = false;
+    stars = 10;
+    skinUnlocked = FreshSkinList();
+    isMusicOn = true;
+    selectedSkin = 0;
+    canShowAds = true;
+    showRate = true;
+    data = RecordOfFields();
+    Save();
+    Load();
+}
+
+GameData::SkinList GameManager::FreshSkinList() const {
+    // Without a record or with an empty shop the list is empty: nothing to own.
+    const std::size_t count = vars ? vars->cars.size() : 0;
+    auto list = std::make_shared<std::vector<bool>>(count, false);
+    if (!list->empty()) list->front() = true;
+    return list;
+}
+
+GameData GameManager::RecordOfFields() const {
+    GameData d;
+    d.setIsGameStartedFirstTime(isGameStartedFirstTime);
+    d.setIsMusicOn(isMusicOn);
+    d.setHiScore(hiScore);
+    d.setCanShowAds(canShowAds);
+    d.setShowRate(showRate);
+    d.setSkinUnlocked(skinUnlocked);
+    d.setSelectedSkin(selectedSkin);
+    d.setStars(stars);
+    return d;
+}
+
+void GameManager::Save() {
+    try {
+        std::vector<uint8_t> bytes;
+        if (data) {
+            *data = RecordOfFields();
+            bytes = SaveFileWriter::Write(*data);
+        }
+        // Replaced whole or not at all: a crash or a full disk never leaves a cut file.
+        storage::WriteFileAtomic(SaveFilePath(), bytes);
+    } catch (const std::exception&) {
+        // A failed save keeps the progress in memory; the next save tries again.
+    }
+}
+
+void GameManager::Load() {
+    try {
+        storage::ReadResult file = storage::ReadWholeFile(SaveFilePath());
+        if (!file.bytes) return;
+        SaveReadResult decoded = SaveFileReader::Read(*file.bytes);
+        if (decoded) data = std::move(*decoded.data);
+    } catch (const std::exception&) {
+        // An unusable file keeps the record as it was.
+    }
+}
+
+void GameManager::ResetGameManager() {
+    hiScore = 0;
+    isGameStartedFirstTime = false;
+    stars = 10;
+    skinUnlocked = FreshSkinList();
+    isMusicOn = true;
+    canShowAds = true;
+    showRate = true;
+    data = RecordOfFields();
+    Save();
+    Load();
+    Log::Debug("GameManager Reset");
+}

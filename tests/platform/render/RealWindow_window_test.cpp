@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "app/GameModules.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Log.h"
+
+// A real window (under Xvfb): the demo scene's sprites, label and button reach the screen.
+TEST(RealWindowTest, DrawsSpritesTextAndAButton) {
+    RegisterGameModules();
+    Log::SetEcho(false);
+    std::unique_ptr<Backend> backend = Backend::Create(false);
+    std::string error;
+    ASSERT_TRUE(backend->Open(error)) << error;
+    EngineOptions options;
+    options.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    {
+        Engine engine(options);
+        backend->Attach(engine);
+        engine.LoadScene("scenes/engine_demo.json");
+        for (int i = 0; i < 10 && backend->PumpEvents(); ++i) engine.Frame(1.0f / 60);
+        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(backend->renderer().Capture(),
+                                                                      SDL_FreeSurface);
+        ASSERT_TRUE(shot) << SDL_GetError();
+        EXPECT_EQ(shot->w * 16, shot->h * 9) << "the window opens at 9:16";
+
+        // Count coarse colours over a grid: a blank or uniform frame has one or two.
+        std::set<int> colours;
+        int sky = 0, samples = 0;
+        for (int y = 0; y < shot->h; y += 4)
+            for (int x = 0; x < shot->w; x += 4) {
+                auto* p = static_cast<uint8_t*>(shot->pixels) + y * shot->pitch + x * 3;
+                colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+                sky += p[0] == 96 && p[1] == 176 && p[2] == 236;
+                ++samples;
+            }
+        EXPECT_GT(colours.size(), 50u);
+        EXPECT_GT(sky, samples / 3) << "the camera's sky fills the background";
+        EXPECT_LT(sky, samples * 9 / 10) << "and things are drawn over it";
+        for (const std::string& line : Log::Lines())
+            EXPECT_EQ(line.find("draw"), std::string::npos) << "a picture or font failed: " << line;
+        backend->Detach(engine);
+    }
+}

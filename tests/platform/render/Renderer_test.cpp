@@ -1,0 +1,167 @@
+#include "platform/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/render/ScreenCapture.h"
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
+#include "support/TestDriver.h"
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+// A captured frame, freed with the test.
+struct Frame {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s{nullptr, SDL_FreeSurface};
+    Rgb At(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Frame Capture(TestDriver& driver) {
+    Frame f;
+    f.s.reset(driver.renderer().Capture());
+    EXPECT_TRUE(f.s) << SDL_GetError();
+    return f;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// A camera over a grey sky and two white pills stacked on the centre, tinted red and blue.
+std::string SkyScene(int redOrder, int blueOrder, const std::string& extra = "") {
+    return R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "background": [100, 100, 100, 255]}]},
+      {"name": "Red", "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/button_bg.svg",
+        "size": [3, 1], "color": [255, 0, 0, 255], "sortingOrder": )" +
+           std::to_string(redOrder) + R"(}]},
+      {"name": "Blue", "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/button_bg.svg",
+        "size": [3, 1], "color": [0, 0, 255, 255], "sortingOrder": )" +
+           std::to_string(blueOrder) + "}]}" + extra + "]}";
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+    return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+// Width, height, bit depth and colour type from a PNG's header, after checking its signature.
+struct PngHeader {
+    uint32_t width = 0, height = 0;
+    int depth = 0, colourType = -1;
+};
+PngHeader ReadPngHeader(const std::string& bytes) {
+    PngHeader h;
+    if (bytes.size() < 33 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return h;
+    h.width = BigEndian(bytes, 16);
+    h.height = BigEndian(bytes, 20);
+    h.depth = uint8_t(bytes[24]);
+    h.colourType = uint8_t(bytes[25]);
+    return h;
+}
+}  // namespace
+
+TEST(RendererTest, DrawsSvgSpritesTintedInSortingOrderOverTheSky) {
+    struct Case {
+        int red, blue;
+        Rgb centre;
+    } cases[] = {{1, 0, {255, 0, 0}}, {0, 1, {0, 0, 255}}, {0, 0, {0, 0, 255}}};
+    for (const Case& c : cases) {
+        TestDriver driver;
+        driver.LoadSceneText(SkyScene(c.red, c.blue));
+        driver.Step();
+        Frame f = Capture(driver);
+        ASSERT_EQ(f.s->w, 1080);
+        ASSERT_EQ(f.s->h, 1920);
+        SCOPED_TRACE(testing::Message() << "orders red " << c.red << " blue " << c.blue);
+        // The pill is 3 x 1 of the 6 x 10 view: 540 x 180 px about the centre.
+        EXPECT_TRUE(Near(f.At(540, 940), c.centre)) << "higher order on top, then scene order";
+        EXPECT_TRUE(Near(f.At(320, 950), c.centre)) << "the rasterised picture spans its size";
+        EXPECT_TRUE(Near(f.At(540, 700), {100, 100, 100})) << "sky above it";
+        EXPECT_TRUE(Near(f.At(180, 960), {100, 100, 100})) << "sky beside it";
+    }
+}
+
+TEST(RendererTest, TheViewFollowsTheCameraAndTurnsWithTheSprite) {
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0));
+    driver.Find("Camera")->transform().SetPosition({1.5f, 0, -10});
+    driver.Find("Red")->transform().SetRotation(90);
+    driver.Step();
+    Frame f = Capture(driver);
+    // The camera moved right by a quarter of the view, so the centre shows at x = 270; the
+    // red pill now stands upright there, and the blue one still lies flat.
+    EXPECT_TRUE(Near(f.At(270, 800), {255, 0, 0}));
+    EXPECT_TRUE(Near(f.At(100, 940), {0, 0, 255}));
+    EXPECT_TRUE(Near(f.At(450, 940), {0, 0, 255}));
+}
+
+TEST(RendererTest, KeepsTheGameAreaAt9by16WithBarsOutside) {
+    TestDriver driver;
+    driver.renderer().UseOffscreen(1000, 900);
+    driver.LoadSceneText(SkyScene(1, 0));
+    driver.Step();
+    Frame f = Capture(driver);
+    ASSERT_EQ(f.s->w, 1000);
+    // The area is 506 x 900 in the middle: bars of 247 px on either side.
+    EXPECT_TRUE(Near(f.At(100, 450), {0, 0, 0}));
+    EXPECT_TRUE(Near(f.At(900, 450), {0, 0, 0}));
+    EXPECT_TRUE(Near(f.At(260, 100), {100, 100, 100}));
+    EXPECT_TRUE(Near(f.At(500, 440), {255, 0, 0}));
+}
+
+TEST(RendererTest, DrawsTheCanvasOverTheWorld) {
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchor": [0.5, 0], "pivot": [0.5, 0],
+          "size": [1080, 300]}, {"type": "Image", "color": [0, 255, 0, 255]}]},
+        {"name": "Label", "components": [{"type": "RectTransform", "size": [1080, 400]},
+          {"type": "Text", "text": "HELLO", "fontSize": 200, "color": [255, 255, 0, 255], "bold": true}]}]})"));
+    driver.Step();
+    Frame f = Capture(driver);
+    EXPECT_TRUE(Near(f.At(540, 1800), {0, 255, 0})) << "a plain image fills its rectangle";
+    EXPECT_TRUE(Near(f.At(540, 1500), {100, 100, 100}));
+    int yellow = 0;
+    for (int y = 860; y < 1060; y += 2)
+        for (int x = 200; x < 880; x += 2) yellow += Near(f.At(x, y), {255, 255, 0}, 40);
+    EXPECT_GT(yellow, 1000) << "the label's letters are drawn over the sprites";
+}
+
+TEST(RendererTest, CapturesAsRgbPngAtTheScreenSize) {
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0));
+    driver.Step();
+    std::vector<uint8_t> png = ScreenCapture::CapturePng();
+    PngHeader h = ReadPngHeader(std::string(png.begin(), png.end()));
+    EXPECT_EQ(h.width, 1080u);
+    EXPECT_EQ(h.height, 1920u);
+    EXPECT_EQ(h.depth, 8);
+    EXPECT_EQ(h.colourType, 2) << "RGB without alpha";
+    EXPECT_EQ(ScreenCapture::Width(), 1080);
+    EXPECT_EQ(ScreenCapture::Height(), 1920);
+}
+
+TEST(RendererTest, TheProgramWritesTheLastFrameAsPng) {
+    TempDir dir;
+    auto run = binary_run::Run({"--headless", "--scene", "scenes/engine_demo.json", "--frames", "5",
+                                "--screenshot", dir / "shot.png"},
+                               dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    PngHeader h = ReadPngHeader(binary_run::Slurp(dir / "shot.png"));
+    EXPECT_EQ(h.colourType, 2);
+    EXPECT_EQ(h.depth, 8);
+    EXPECT_EQ(h.width * 16, h.height * 9) << h.width << " x " << h.height;
+}

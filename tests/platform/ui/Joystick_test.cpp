@@ -1,0 +1,66 @@
+#include "platform/ui/Joystick.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestDriver.h"
+
+namespace {
+const char* kStickScene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+  "children": [{"name": "Joystick", "position": [0, -600, 0],
+    "components": [{"type": "RectTransform", "size": [300, 300]},
+                   {"type": "Joystick", "range": 150, "knob": "Canvas/Joystick/Knob"}],
+    "children": [{"name": "Knob", "components": [{"type": "RectTransform", "size": [120, 120]}]}]}]}]})";
+
+struct StickCase {
+    Vec2 deflection;
+    Vec2 axes;
+};
+}  // namespace
+
+// Each axis is clamped on its own: a full diagonal gives (1, 1), not a unit vector.
+TEST(JoystickTest, AxesFollowTheDeflectionClampedPerAxis) {
+    const StickCase cases[] = {
+        {{0.5f, -0.25f}, {0.5f, -0.25f}},
+        {{1, 1}, {1, 1}},
+        {{3, 0.5f}, {1, 0.5f}},
+        {{-2, -2}, {-1, -1}},
+        {{0, 0}, {0, 0}},
+    };
+    for (const StickCase& c : cases) {
+        TestDriver driver;
+        driver.LoadSceneText(kStickScene);
+        driver.Stick(c.deflection.x, c.deflection.y);
+        driver.Step();
+        SCOPED_TRACE(testing::Message() << "stick " << c.deflection.x << ", " << c.deflection.y);
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), c.axes.x, 1e-4f);
+        EXPECT_NEAR(Input::GetAxis("Vertical"), c.axes.y, 1e-4f);
+        EXPECT_TRUE(Input::PointerHeld());
+        Vec2 knob = driver.Get<RectTransform>("Canvas/Joystick/Knob")->AnchoredPosition();
+        EXPECT_NEAR(knob.x, c.axes.x * 150, 1e-2f) << "the knob follows the clamped deflection";
+        EXPECT_NEAR(knob.y, c.axes.y * 150, 1e-2f);
+    }
+}
+
+TEST(JoystickTest, LettingGoOrHidingTheJoystickGivesZero) {
+    TestDriver driver;
+    driver.LoadSceneText(kStickScene);
+    driver.Stick(1, -1);
+    driver.Step();
+    driver.Release();
+    driver.Step();
+    EXPECT_TRUE(Input::PointerReleasedThisFrame());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    driver.Step();
+    EXPECT_FALSE(Input::PointerReleasedThisFrame()) << "a release counts for one frame only";
+
+    driver.Stick(1, 1);
+    driver.Step();
+    driver.Find("Canvas/Joystick")->SetActive(false);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_TRUE(Input::PointerHeld()) << "the finger is still down, the joystick only hidden";
+}
