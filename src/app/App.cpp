@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/GameModules.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
@@ -108,6 +109,14 @@ int App::Main(int argc, char** argv) {
                                       : AudioSystem::Backend::Mixer);
         engine.AddSystem(&physics);
         engine.AddSystem(&audio);
+        // The pilot plays through the same input a player uses.
+        Autopilot pilot(backend->input());
+        if (cl.autopilot) {
+            engine.AddSystem(&pilot);
+            Report::AddWriter([&pilot](nlohmann::json& r) {
+                r["autopilot"] = {{"runsPlayed", pilot.RunsPlayed()}, {"scores", pilot.Scores()}};
+            });
+        }
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
         RunFrames(engine, *backend, cl);
         if (!cl.screenshot.empty()) {

@@ -1,6 +1,8 @@
 #include "shop/ShopModule.h"
 
 #include "platform/core/ComponentClass.h"
-#include "platform/core/Report.h"
+#include "shop/ShopManager.h"
 
-void RegisterShopModule() {}
+void RegisterShopModule() {
+    ComponentRegistry::Register<ShopManager>("ShopManager");
+}

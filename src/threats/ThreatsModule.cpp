@@ -1,8 +1,13 @@
 #include "threats/ThreatsModule.h"
 
 #include "platform/core/ComponentClass.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Report.h"
+#include "threats/CarShield.h"
+#include "threats/EnemyController.h"
+#include "threats/P_ExplosionController.h"
 #include "threats/P_ObjectPooling.h"
+#include "threats/P_Spawner.h"
 
 namespace {
 // Each pool's size and how many of its objects are taken (active) now.
@@ -21,9 +26,30 @@ void WritePools(nlohmann::json& r) {
     }
     r["pools"] = pools;
 }
+
+// Missiles launched and how they ended, and the explosions set off and still out.
+void WriteThreats(nlohmann::json& r) {
+    int explosionsActive = 0;
+    for (const Component* c : Engine::Current().scene().Components())
+        if (c->IsLive() && dynamic_cast<const P_ExplosionController*>(c) &&
+            c->gameObject().ActiveInHierarchy())
+            ++explosionsActive;
+    r["missilesLaunched"] = MissilesLaunched();
+    r["missilesExploded"] = {{"fuel", MissilesExploded(MissileEnd::fuel)},
+                             {"missile", MissilesExploded(MissileEnd::missile)},
+                             {"plane", MissilesExploded(MissileEnd::plane)},
+                             {"shield", MissilesExploded(MissileEnd::shield)}};
+    r["explosionsPlayed"] = ExplosionsPlayed();
+    r["explosionsActive"] = explosionsActive;
+}
 }  // namespace
 
 void RegisterThreatsModule() {
     ComponentRegistry::Register<P_ObjectPooling>("P_ObjectPooling");
+    ComponentRegistry::Register<P_Spawner>("P_Spawner");
+    ComponentRegistry::Register<EnemyController>("EnemyController");
+    ComponentRegistry::Register<CarShield>("CarShield");
+    ComponentRegistry::Register<P_ExplosionController>("P_ExplosionController");
     Report::AddWriter(WritePools);
+    Report::AddWriter(WriteThreats);
 }

@@ -19,7 +19,7 @@ TEST(FlightScene, PlaneFliesTurnsTrailsRetiringCloudsAndCollectsAStar) {
     TestDriver driver;
     const std::string scenes = std::string(CONTRAIL_SOURCE_ASSETS) + "/scenes/";
     driver.LoadSceneText(R"({"include": [")" + scenes + R"(progress.json", ")" + scenes +
-                         R"(flight.json"], "objects": [
+                         R"(threats.json", ")" + scenes + R"(flight.json"], "objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
           {"name": "Joystick", "components": [
             {"type": "RectTransform", "size": [400, 400]}, {"type": "Joystick"}]}]},
@@ -32,6 +32,8 @@ TEST(FlightScene, PlaneFliesTurnsTrailsRetiringCloudsAndCollectsAStar) {
     gui->timeText = standIns->AddComponent<Text>();
     P_GuiManager::instance = gui;
     P_Spawner::instance = standIns->AddComponent<P_Spawner>();
+    // No missiles: this is about flying, not dodging.
+    P_Spawner::instance->firstMissileTime = 1e6f;
     GameManager& gm = *GameManager::instance;
     const int wallet = gm.stars;
 

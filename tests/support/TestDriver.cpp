@@ -108,8 +108,8 @@ TestDriver::~TestDriver() {
 void TestDriver::LoadScene(const std::string& file) {
     engine_->LoadScene(file);
 }
-void TestDriver::LoadSceneText(const std::string& json) {
-    engine_->LoadSceneText(json);
+void TestDriver::LoadSceneText(const std::string& json, const std::string& name) {
+    engine_->LoadSceneText(json, name);
 }
 
 void TestDriver::Step(float dt, int frames) {

@@ -40,8 +40,8 @@ public:
 
     /// Loads a scene file (relative to the assets folder, or absolute).
     void LoadScene(const std::string& file);
-    /// Loads a scene from JSON text.
-    void LoadSceneText(const std::string& json);
+    /// Loads a scene from JSON text; `name` stands for the file in error messages.
+    void LoadSceneText(const std::string& json, const std::string& name = "<scene>");
 
     /// Runs `frames` frames of `dt` seconds each.
     void Step(float dt = 1.0f / 60, int frames = 1);

@@ -15,7 +15,8 @@ struct ComponentClass;
 ///                 if it is active then); an object destroyed here gets no further hooks
 ///   2. OnEnable   right after OnCreate and at every later activation
 ///   3. OnStart    once, in the first frame after the first enable, before any other hook
-///                 of that frame for this component
+///                 of that frame for this component; a component enabled during a frame's
+///                 start, physics-step or frame pass starts and joins the passes next frame
 ///   4. OnPhysicsStep  once per fixed 0.02 s step while active
 ///   5. OnTrigger  after a physics step, when a collider starts touching this object's
 ///                 trigger (or a trigger touches this object's collider)
@@ -36,9 +37,12 @@ public:
     T* GetComponent() const;
 
     /// Calls the method registered as `method` once, `delay` seconds of game time from now.
-    /// Keeps firing while the object is inactive; ends with the object's destruction.
+    /// Keeps firing while the object is inactive; ends with the object's destruction. An
+    /// unregistered name is logged at once and nothing is scheduled. Calls made while timed
+    /// calls run fire next frame at the earliest.
     void Invoke(const std::string& method, float delay);
-    /// Calls `method` first after `delay` seconds, then every `interval` seconds.
+    /// Calls `method` first after `delay` seconds, then every `interval` (> 0) seconds; a
+    /// call that came due several times within one frame fires once for each.
     void InvokeRepeating(const std::string& method, float delay, float interval);
     /// Starts a resumable routine: it runs now up to its first wait. It stops for good when
     /// this component's object is deactivated or destroyed.
@@ -70,6 +74,8 @@ private:
     bool enabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    // The frame in whose passes the component was last enabled; it sits out that frame.
+    long joinedFrame_ = -1;
 };
 
 #include "platform/core/GameObject.h"

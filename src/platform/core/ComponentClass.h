@@ -58,7 +58,7 @@ ComponentClass& ClassOf() {
             c.read = [](Component&, const nlohmann::json& j, LoadContext& ctx) {
                 for (auto it = j.begin(); it != j.end(); ++it)
                     if (it.key() != "type") {
-                        ctx.field = it.key();
+                        ctx.field = ctx.field.empty() ? it.key() : ctx.field + "." + it.key();
                         ctx.Fail("unknown field");
                     }
             };

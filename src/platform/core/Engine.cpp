@@ -1,10 +1,12 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Time.h"
@@ -17,10 +19,13 @@ constexpr double kTimeSlack = 1e-6;
 
 struct Engine::TimedCall {
     Ref<Component> owner;
-    std::string method;
+    // The registered method, looked up once when the call is made.
+    const std::function<void(Component&)>* method;
+    std::string name;
     double due;
     double interval;
     bool repeating;
+    bool done = false;
     uint64_t order;
 };
 
@@ -64,14 +69,26 @@ void Engine::RemoveSystem(EngineSystem* system) {
     std::erase(systems_, system);
 }
 
-void Engine::LoadScene(const std::string& file) {
-    std::string path = file.empty() || file[0] == '/' ? file : resources_->PathOf(file);
+namespace {
+std::string ReadSceneFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot read the scene file");
     std::stringstream text;
     text << in.rdbuf();
+    return text.str();
+}
+}  // namespace
+
+void Engine::LoadScene(const std::string& file) {
+    // Absolute paths stand as given; others are in the assets folder, or else where given.
+    std::string path = file;
+    if (!std::filesystem::path(file).is_absolute()) {
+        path = resources_->PathOf(file);
+        if (!std::filesystem::exists(path) && std::filesystem::exists(file)) path = file;
+    }
+    sceneText_ = ReadSceneFile(path);
     sceneFile_ = path;
-    sceneText_ = text.str();
+    sceneFromFile_ = true;
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
     ++sceneLoads_;
     NotifySceneLoaded();
@@ -80,6 +97,7 @@ void Engine::LoadScene(const std::string& file) {
 void Engine::LoadSceneText(const std::string& text, const std::string& name) {
     sceneFile_ = name;
     sceneText_ = text;
+    sceneFromFile_ = false;
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
     ++sceneLoads_;
     NotifySceneLoaded();
@@ -99,44 +117,51 @@ void Engine::NotifySceneLoaded() {
 void Engine::Reload() {
     reloadRequested_ = false;
     scene_->UnloadForReload();
-    timedCalls_.erase(
-        std::remove_if(timedCalls_.begin(), timedCalls_.end(), [](auto& t) { return !t->owner; }),
-        timedCalls_.end());
+    // Timed calls and scene-loaded handlers of discarded objects end with them.
+    std::erase_if(timedCalls_, [](auto& t) { return t->done || !t->owner; });
+    std::erase_if(sceneLoaded_, [](auto& s) { return !s.first; });
     for (EngineSystem* s : systems_) s->SceneUnloaded();
+    if (sceneFromFile_) sceneText_ = ReadSceneFile(sceneFile_);
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
     ++sceneLoads_;
     NotifySceneLoaded();
 }
 
+void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
+                     const char* name, long frame) {
+    // The list is rebuilt only between passes: components that join during the pass wait
+    // for the next frame.
+    const std::vector<Component*>& components = Refresh(list, noHook);
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c->IsLive() && c->enabled_ && c->started_ && c->joinedFrame_ != frame)
+            Guard(*c, name, [c, hook] { hook(*c); });
+    }
+}
+
 void Engine::Frame(float dt) {
     Time::s_deltaTime = dt;
     Time::s_time += dt;
-    ++Time::s_frameCount;
+    const long frame = ++Time::s_frameCount;
 
     for (EngineSystem* s : systems_) s->Input();
-    RunStarts();
 
+    passFrame_ = frame;
+    RunStarts();
     physicsTime_ += dt;
     while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
         physicsTime_ -= Time::kFixedStep;
         Time::s_deltaTime = Time::kFixedStep;
-        // Components joining during the pass wait for the next one (the list is rebuilt only
-        // between passes).
-        const auto& stepping = Refresh(physicsStepList_, &ComponentClass::noPhysicsStepHook);
-        for (size_t i = 0; i < stepping.size(); ++i) {
-            Component* c = stepping[i];
-            if (c->IsLive() && c->started_ && c->enabled_)
-                Guard(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
-        }
+        RunPass(
+            physicsStepList_, &ComponentClass::noPhysicsStepHook,
+            [](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
     }
     Time::s_deltaTime = dt;
-
-    const auto& framing = Refresh(frameList_, &ComponentClass::noFrameHook);
-    for (size_t i = 0; i < framing.size(); ++i) {
-        Component* c = framing[i];
-        if (c->IsLive() && c->started_ && c->enabled_) Guard(*c, "OnFrame", [c] { c->OnFrame(); });
-    }
+    RunPass(
+        frameList_, &ComponentClass::noFrameHook, [](Component& c) { c.OnFrame(); }, "OnFrame",
+        frame);
+    passFrame_ = -1;
 
     RunTimedCalls();
     ResumeRoutines(Routine::Wait::Seconds);
@@ -160,18 +185,17 @@ const std::vector<Component*>& Engine::Refresh(HookList& list, bool ComponentCla
 }
 
 void Engine::RunStarts() {
-    // Nothing was enabled since the last scan: no start can be due.
-    if (!startsMaybeDue_) return;
-    startsMaybeDue_ = false;
-    pass_.clear();
-    for (Component* c : scene_->Components())
-        if (c->startQueued_) pass_.push_back(c);
+    // Components enabled by these start hooks start next frame.
+    pass_.swap(scene_->startQueue_);
+    scene_->startQueue_.clear();
     for (Component* c : pass_) {
-        if (!c->IsLive() || !c->enabled_ || c->started_) continue;
         c->startQueued_ = false;
+        // A component disabled before its start is queued again at its next enable.
+        if (!c->IsLive() || !c->enabled_ || c->started_) continue;
         c->started_ = true;
         Guard(*c, "OnStart", [c] { c->OnStart(); });
     }
+    pass_.clear();
 }
 
 void Engine::SendTrigger(GameObject& object, Collider2D& other) {
@@ -183,9 +207,22 @@ void Engine::SendTrigger(GameObject& object, Collider2D& other) {
 
 void Engine::Invoke(Component& owner, const std::string& method, float delay, float interval,
                     bool repeating) {
+    const std::function<void(Component&)>* fn = nullptr;
+    if (const ComponentClass* cls = owner.class_)
+        if (auto it = cls->invokables.find(method); it != cls->invokables.end()) fn = &it->second;
+    if (!fn) {
+        Log::Error("timed call to unknown method '" + method + "' on " + owner.ClassName());
+        return;
+    }
+    if (repeating && interval <= 0) {
+        Log::Error("repeating timed call '" + method + "' on " + owner.ClassName() +
+                   " needs an interval above 0; it runs once");
+        repeating = false;
+    }
     auto call = std::make_unique<TimedCall>();
     call->owner = &owner;
-    call->method = method;
+    call->method = fn;
+    call->name = owner.ClassName() + "." + method;
     call->due = Time::time() + delay;
     call->interval = interval;
     call->repeating = repeating;
@@ -195,49 +232,50 @@ void Engine::Invoke(Component& owner, const std::string& method, float delay, fl
 
 void Engine::RunTimedCalls() {
     const double now = Time::time();
+    // Calls made while these run wait for the next frame, even with no delay.
+    const size_t count = timedCalls_.size();
     // Fire in due order; a repeating call that came due more than once fires each time.
-    for (int guard = 0; guard < 100000; ++guard) {
+    for (;;) {
         TimedCall* next = nullptr;
-        for (auto& t : timedCalls_)
-            if (t->owner && t->due <= now + kTimeSlack &&
-                (!next || t->due < next->due || (t->due == next->due && t->order < next->order)))
-                next = t.get();
+        for (size_t i = 0; i < count; ++i) {
+            TimedCall* t = timedCalls_[i].get();
+            if (t->done || t->due > now + kTimeSlack) continue;
+            if (!next || t->due < next->due || (t->due == next->due && t->order < next->order))
+                next = t;
+        }
         if (!next) break;
         Component* c = next->owner.get();
-        std::string method = next->method;
-        if (next->repeating && next->interval > 0) {
-            next->due += next->interval;
-        } else if (next->repeating) {
-            next->due = now + 1;  // a repeating call without interval fires once per second
-        } else {
-            next->owner = Ref<Component>();
-        }
-        static const std::unordered_map<std::string, std::function<void(Component&)>> none;
-        auto& table = c->class_ ? c->class_->invokables : none;
-        auto it = table.find(method);
-        if (it == table.end()) {
-            Log::Error("timed call to unknown method '" + method + "' on " + c->ClassName());
+        if (!c) {
+            next->done = true;
             continue;
         }
-        Guard(*c, method.c_str(), [&] { it->second(*c); });
+        if (next->repeating) {
+            next->due += next->interval;
+        } else {
+            next->done = true;
+        }
+        const auto* method = next->method;
+        Guard(*c, next->name.c_str(), [&] { (*method)(*c); });
     }
-    std::erase_if(timedCalls_, [](auto& t) { return !t->owner; });
+    std::erase_if(timedCalls_, [](auto& t) { return t->done || !t->owner; });
 }
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return;
+    // A routine of an inactive object never runs.
+    if (!owner.IsLive() || !owner.gameObject().ActiveInHierarchy()) {
+        handle.destroy();
+        return;
+    }
     auto r = std::make_unique<RunningRoutine>();
     r->owner = &owner;
     r->ownerPtr = &owner;
-    r->handle = routine.Release();
-    if (!r->handle) return;
-    if (!owner.gameObject().ActiveInHierarchy()) {
-        r->handle.destroy();
-        return;
-    }
+    r->handle = handle;
     RunningRoutine* raw = r.get();
     routines_.push_back(std::move(r));
     Resume(*raw);
-    std::erase_if(routines_, [](auto& x) { return !x->handle; });
+    if (routinePasses_ == 0) std::erase_if(routines_, [](auto& x) { return !x->handle; });
 }
 
 void Engine::Resume(RunningRoutine& r) {
@@ -251,15 +289,20 @@ void Engine::Resume(RunningRoutine& r) {
     r.running = true;
     r.handle.resume();
     r.running = false;
-    if (auto error = r.handle.promise().error) {
+    if (auto error = std::exchange(r.handle.promise().error, nullptr)) {
+        r.handle.destroy();
+        r.handle = {};
         try {
             std::rethrow_exception(error);
         } catch (const DataError&) {
             throw;
         } catch (const std::exception& e) {
-            Log::Error("routine of " + c->ClassName() + ": " + e.what());
+            Log::Error("routine of " + c->ClassName() + " on '" + c->gameObject().Path() +
+                       "': " + e.what());
         }
+        return;
     }
+    // Stopped while it ran (its object was switched off): it ends at the wait it reached.
     if (r.stopped || r.handle.done()) {
         r.handle.destroy();
         r.handle = {};
@@ -268,7 +311,10 @@ void Engine::Resume(RunningRoutine& r) {
 
 void Engine::ResumeRoutines(Routine::Wait kind) {
     const double now = Time::time();
-    for (size_t i = 0; i < routines_.size(); ++i) {
+    // Routines started during this pass wait for their own moment.
+    const size_t count = routines_.size();
+    ++routinePasses_;
+    for (size_t i = 0; i < count; ++i) {
         RunningRoutine& r = *routines_[i];
         if (!r.handle) continue;
         auto& p = r.handle.promise();
@@ -276,7 +322,8 @@ void Engine::ResumeRoutines(Routine::Wait kind) {
             p.wait == kind && (kind != Routine::Wait::Seconds || p.wakeAt <= now + kTimeSlack);
         if (!r.owner || r.stopped || due) Resume(r);
     }
-    std::erase_if(routines_, [](auto& x) { return !x->handle; });
+    --routinePasses_;
+    if (routinePasses_ == 0) std::erase_if(routines_, [](auto& x) { return !x->handle; });
 }
 
 void Engine::StopRoutines(const Component& owner) {

@@ -105,6 +105,8 @@ private:
     void Resume(RunningRoutine& r);
     void Reload();
     void NotifySceneLoaded();
+    void RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
+                 const char* name, long frame);
 
     EngineOptions options_;
     std::unique_ptr<Resources> resources_;
@@ -112,8 +114,8 @@ private:
     std::vector<EngineSystem*> systems_;
     std::string sceneFile_;
     std::string sceneText_;
+    bool sceneFromFile_ = false;
     bool reloadRequested_ = false;
-    bool startsMaybeDue_ = false;  // a component was enabled before its start hook ran
     int sceneLoads_ = 0;
     double physicsTime_ = 0;
     std::vector<Component*> pass_;
@@ -122,6 +124,10 @@ private:
     std::vector<std::unique_ptr<TimedCall>> timedCalls_;
     uint64_t timedCallOrder_ = 0;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    // Nonzero while routines are being resumed: finished entries are swept afterwards.
+    int routinePasses_ = 0;
+    // The frame whose start, physics-step or frame pass is running, or -1 between passes.
+    long passFrame_ = -1;
     std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneLoaded_;
 
     friend class Scene;

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <charconv>
 #include <concepts>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -131,20 +133,31 @@ public:
     }
 
 private:
+    // Templates are looked up once the whole file is read, so they may name each other in
+    // any order.
     static void ReadTemplate(const nlohmann::json& j, GameObject*& out, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
+        out = nullptr;
+        if (j.is_null()) return;
         if (!j.is_string()) ctx.Fail("expected a template name");
-        out = ctx.ResolveTemplate(j.get<std::string>());
-        if (!out) ctx.Fail("no template named '" + j.get<std::string>() + "'");
+        LoadContext* c = &ctx;
+        FieldWhere where = ctx.Where();
+        GameObject** slot = &out;
+        ctx.Defer([c, where, slot, name = j.get<std::string>()] {
+            c->SetWhere(where);
+            *slot = c->ResolveTemplate(name);
+            if (!*slot) c->Fail("no template named '" + name + "'");
+        });
     }
     static void ReadTemplate(const nlohmann::json& j, std::vector<GameObject*>& out,
                              LoadContext& ctx) {
         if (!j.is_array()) ctx.Fail("expected a list of template names");
         out.assign(j.size(), nullptr);
-        for (size_t i = 0; i < j.size(); ++i) ReadTemplate(j[i], out[i], ctx);
+        std::string saved = ctx.field;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.field = saved + "[" + std::to_string(i) + "]";
+            ReadTemplate(j[i], out[i], ctx);
+        }
+        ctx.field = saved;
     }
 
     std::vector<Entry> entries_;
@@ -282,7 +295,11 @@ struct FieldCodec<C*> {
         std::string path = j.get<std::string>();
         int index = 0;
         if (auto hash = path.rfind('#'); hash != std::string::npos) {
-            index = std::atoi(path.c_str() + hash + 1);
+            const char* first = path.data() + hash + 1;
+            const char* last = path.data() + path.size();
+            auto [end, ec] = std::from_chars(first, last, index);
+            if (ec != std::errc() || end != last || index < 0 || first == last)
+                ctx.Fail("expected \"path\" or \"path#N\" with N from 0");
             path = path.substr(0, hash);
         }
         LoadContext* c = &ctx;

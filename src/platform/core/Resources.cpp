@@ -27,7 +27,7 @@ DataAsset* Resources::LoadRecord(const std::string& name) {
     try {
         j = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        throw DataError(file + ": not valid JSON (" + std::string(e.what()) + ")");
+        throw DataError(file + ": " + JsonErrorText(e));
     }
     SceneFile::RecordContext ctx(*this, file);
     if (!j.is_object() || !j.contains("class") || !j["class"].is_string()) {

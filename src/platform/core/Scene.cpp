@@ -4,14 +4,6 @@
 
 #include "platform/core/Engine.h"
 
-namespace {
-// Every object of a tree, parents before children.
-void Collect(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (int i = 0; i < object.ChildCount(); ++i) Collect(*object.Child(i), out);
-}
-}  // namespace
-
 Scene::~Scene() {
     // Free objects without running hooks: the engine is going away.
     roots_.clear();
@@ -58,13 +50,10 @@ GameObject* Scene::Template(const std::string& name) const {
 }
 
 void Scene::Join(GameObject& object) {
-    std::vector<GameObject*> all;
-    Collect(object, all);
-    for (GameObject* o : all) {
-        o->scene_ = this;
-        for (auto& c : o->components_) components_.push_back(c.get());
-        ++componentsVersion_;
-    }
+    object.scene_ = this;
+    for (auto& c : object.components_) components_.push_back(c.get());
+    ++componentsVersion_;
+    for (auto& child : object.children_) Join(*child);
 }
 
 void Scene::ComponentAdded(Component& component) {
@@ -82,9 +71,13 @@ void Scene::Enable(Component& c) {
     // An object destroyed (or switched off) by a creation hook gets no enable or start.
     if (!c.IsLive() || owner.IsDestroyed() || !owner.ActiveInHierarchy() || c.enabled_) return;
     c.enabled_ = true;
+    // Enabled in the middle of the frame's passes: it joins them next frame.
+    if (engine_.passFrame_ >= 0) c.joinedFrame_ = engine_.passFrame_;
     engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_ && !c.startQueued_) c.startQueued_ = true;
-    if (!c.started_) engine_.startsMaybeDue_ = true;
+    if (!c.started_ && !c.startQueued_ && c.enabled_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
 }
 
 void Scene::Disable(Component& c) {
@@ -95,19 +88,22 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::ActivationChanged(GameObject& object, bool nowActive) {
-    std::vector<GameObject*> all;
-    Collect(object, all);
-    for (GameObject* o : all) {
-        if (o->ActiveInHierarchy() != nowActive || o->IsDestroyed()) continue;
-        // A hook may add components; walk by index.
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (nowActive) {
-                if (o->ActiveInHierarchy()) Enable(c);
-            } else {
-                Disable(c);
-            }
+    // Hooks may add components or children, destroy the object or switch it back: walk by
+    // index and stop where the object no longer is in the state being spread.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (object.IsDestroyed() || object.ActiveInHierarchy() != nowActive) return;
+        Component& c = *object.components_[i];
+        if (nowActive) {
+            Enable(c);
+        } else {
+            Disable(c);
         }
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) {
+        if (object.IsDestroyed() || object.ActiveInHierarchy() != nowActive) return;
+        GameObject& child = *object.children_[i];
+        // A child switched off by itself is not affected by its parent's change.
+        if (child.activeSelf_) ActivationChanged(child, nowActive);
     }
 }
 
@@ -150,13 +146,14 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float 
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
-    std::vector<GameObject*> all;
-    Collect(*object, all);
-    for (GameObject* o : all) {
-        for (auto& c : o->components_) c->MarkDestroyed();
-        o->MarkDestroyed();
-    }
+    MarkTreeDestroyed(*object);
     destroyed_.push_back(object);
+}
+
+void Scene::MarkTreeDestroyed(GameObject& object) {
+    for (auto& c : object.components_) c->MarkDestroyed();
+    object.MarkDestroyed();
+    for (auto& child : object.children_) MarkTreeDestroyed(*child);
 }
 
 void Scene::KeepAcrossReloads(GameObject* object) {
@@ -179,10 +176,13 @@ GameObject* Scene::FindWithTag(const std::string& tag) const {
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(const std::string& tag) const {
-    std::vector<GameObject*> found, all;
-    for (auto& r : roots_) Collect(*r, all);
-    for (GameObject* o : all)
-        if (o->tag == tag && o->ActiveInHierarchy() && !o->IsDestroyed()) found.push_back(o);
+    std::vector<GameObject*> found;
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (o.IsDestroyed() || !o.activeSelf_) return;
+        if (o.tag == tag) found.push_back(&o);
+        for (auto& child : o.children_) self(self, *child);
+    };
+    for (auto& r : roots_) visit(visit, *r);
     return found;
 }
 
@@ -197,18 +197,25 @@ GameObject* Scene::Find(const std::string& path) const {
     return nullptr;
 }
 
+void Scene::DisableTree(GameObject& object) {
+    for (auto& c : object.components_) Disable(*c);
+    for (auto& child : object.children_) DisableTree(*child);
+}
+
 void Scene::FreeTree(GameObject& object) {
-    std::vector<GameObject*> all;
-    Collect(object, all);
-    for (GameObject* o : all)
-        for (auto& c : o->components_) Disable(*c);
-    for (GameObject* o : all)
-        for (auto& c : o->components_) {
+    DisableTree(object);
+    // Disable hooks may have started routines; nothing of the tree may run again.
+    auto stop = [&](auto& self, GameObject& o) -> void {
+        for (auto& c : o.components_) {
             c->MarkDestroyed();
             engine_.StopRoutines(*c);
         }
+        for (auto& child : o.children_) self(self, *child);
+    };
+    stop(stop, object);
     std::erase_if(components_, [](Component* c) { return !c->IsLive(); });
     ++componentsVersion_;
+    std::erase_if(startQueue_, [](Component* c) { return !c->IsLive(); });
     if (GameObject* parent = object.parent_) {
         std::erase_if(parent->children_, [&](auto& p) { return p.get() == &object; });
     } else {
@@ -218,16 +225,21 @@ void Scene::FreeTree(GameObject& object) {
 
 void Scene::PurgeDestroyed() {
     while (!destroyed_.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(destroyed_);
-        // Free outermost first; an object whose ancestor is also in the batch goes with it.
-        std::unordered_set<GameObject*> inBatch(batch.begin(), batch.end());
-        for (GameObject* o : batch) {
+        purgeBatch_.swap(destroyed_);
+        destroyed_.clear();
+        // Free each tree once, from its outermost destroyed object: an object below another
+        // destroyed one goes with it. Decide before freeing anything, since freeing a tree
+        // frees the batch entries inside it.
+        purgeRoots_.clear();
+        for (GameObject* o : purgeBatch_) {
             bool underAnother = false;
-            for (GameObject* p = o->parent_; p; p = p->parent_)
-                if (inBatch.count(p)) underAnother = true;
-            if (!underAnother) FreeTree(*o);
+            for (GameObject* p = o->parent_; p && !underAnother; p = p->parent_)
+                underAnother = p->IsDestroyed();
+            if (!underAnother) purgeRoots_.push_back(o);
         }
+        purgeBatch_.clear();
+        for (GameObject* o : purgeRoots_) FreeTree(*o);
+        purgeRoots_.clear();
     }
 }
 

@@ -72,12 +72,15 @@ public:
 
 private:
     void Join(GameObject& object);
+    void MarkTreeDestroyed(GameObject& object);
+    void DisableTree(GameObject& object);
     void Enable(Component& component);
     void Disable(Component& component);
     void FreeTree(GameObject& object);
     static std::unique_ptr<GameObject> CopyTree(const GameObject& from, CloneMap& map);
 
     friend class GameObject;
+    friend class Engine;
     Engine& engine_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
@@ -85,4 +88,9 @@ private:
     std::vector<Component*> components_;
     uint64_t componentsVersion_ = 0;
     std::vector<GameObject*> destroyed_;
+    // Enabled components whose start hook is still due, in the order they were enabled.
+    std::vector<Component*> startQueue_;
+    // Scratch for PurgeDestroyed, kept to avoid allocating each frame.
+    std::vector<GameObject*> purgeBatch_;
+    std::vector<GameObject*> purgeRoots_;
 };

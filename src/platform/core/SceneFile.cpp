@@ -8,6 +8,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
+std::string JsonErrorText(const nlohmann::json::exception& e) {
+    // The parser's text without its "[json.exception...] parse error" lead: where, then what.
+    std::string text = e.what();
+    const std::string lead = "parse error at ";
+    if (auto at = text.find(lead); at != std::string::npos) text = text.substr(at + lead.size());
+    return "not valid JSON at " + text;
+}
+
 namespace {
 
 class SceneLoader : public LoadContext {
@@ -31,11 +39,10 @@ public:
             field = "include";
             if (!j["include"].is_array()) Fail("expected a list of scene files");
             if (depth > 8) Fail("includes nest too deep");
-            std::string base = std::filesystem::path(fileName).parent_path().string();
+            const std::filesystem::path base = std::filesystem::path(fileName).parent_path();
             for (auto& inc : j["include"]) {
                 if (!inc.is_string()) Fail("expected a scene file path");
-                std::string path =
-                    base.empty() ? inc.get<std::string>() : base + "/" + inc.get<std::string>();
+                std::string path = (base / inc.get<std::string>()).string();
                 LoadFile(ParseFile(path), path, depth + 1);
                 file = fileName;
                 field = "include";
@@ -45,10 +52,7 @@ public:
             field = "templates";
             if (!j["templates"].is_array()) Fail("expected a list of objects");
             for (auto& t : j["templates"]) {
-                auto root = Build(t, nullptr, "");
-                GameObject* raw = root.get();
-                scene_.AddTemplate(std::move(root));
-                templates_.push_back(raw);
+                templates_.push_back(Build(t, nullptr, ""));
                 file = fileName;
             }
         }
@@ -65,6 +69,9 @@ public:
     void Finish() {
         for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
         deferred_.clear();
+        // Only a file read without error reaches the scene.
+        for (auto& t : templates_) scene_.AddTemplate(std::move(t));
+        templates_.clear();
         // Each root joins the scene in file order; its hooks run as it joins.
         for (auto& r : roots_) scene_.AddRoot(std::move(r));
         roots_.clear();
@@ -75,7 +82,7 @@ public:
         if (path.rfind("./", 0) == 0) return self ? self->Find(path.substr(2)) : nullptr;
         GameObject* root = self;
         while (root && root->Parent()) root = root->Parent();
-        if (root && scene_.IsTemplateRoot(root)) return root->Find(path);
+        if (root && IsTemplate(root)) return root->Find(path);
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
         for (auto& r : roots_) {
@@ -86,9 +93,15 @@ public:
         return scene_.Find(path);
     }
 
+    bool IsTemplate(const GameObject* root) const {
+        for (auto& t : templates_)
+            if (t.get() == root) return true;
+        return scene_.IsTemplateRoot(root);
+    }
+
     GameObject* ResolveTemplate(const std::string& name) override {
-        for (GameObject* t : templates_)
-            if (t->name == name) return t;
+        for (auto& t : templates_)
+            if (t->name == name) return t.get();
         return scene_.Template(name);
     }
 
@@ -113,7 +126,7 @@ private:
         try {
             return nlohmann::json::parse(in);
         } catch (const nlohmann::json::exception& e) {
-            throw DataError(path + ": not valid JSON (" + std::string(e.what()) + ")");
+            throw DataError(path + ": " + JsonErrorText(e));
         }
     }
 
@@ -125,12 +138,12 @@ private:
             objectPath = parentPath;
             Fail("expected an object");
         }
-        std::string name = j.value("name", std::string("GameObject"));
         if (j.contains("name") && !j["name"].is_string()) {
             objectPath = parentPath;
             field = "name";
             Fail("expected a text");
         }
+        std::string name = j.value("name", std::string("GameObject"));
         auto object = std::make_unique<GameObject>(name);
         objectPath = parentPath.empty() ? name : parentPath + "/" + name;
         const std::string myPath = objectPath;
@@ -208,7 +221,7 @@ private:
     Scene& scene_;
     Resources& resources_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<GameObject*> templates_;
+    std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::function<void()>> deferred_;
 };
 
@@ -239,7 +252,7 @@ void SceneFile::Load(Scene& scene, const std::string& text, const std::string& f
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw DataError(fileName + ": not valid JSON (" + std::string(e.what()) + ")");
+        throw DataError(fileName + ": " + JsonErrorText(e));
     }
     SceneLoader loader(scene, Engine::Current().resources());
     loader.LoadFile(j, fileName, 0);

@@ -13,6 +13,9 @@ class GameObject;
 class Component;
 struct ComponentClass;
 
+/// A parser error as one line, "not valid JSON at line L, column C: ...", for DataError texts.
+std::string JsonErrorText(const nlohmann::json::exception& e);
+
 /// Engine-internal access for building detached object trees.
 struct SceneFileAccess {
     static void SetClass(Component& component, const ComponentClass* cls);

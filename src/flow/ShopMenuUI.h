@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/FieldList.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+// Shop widgets as the scene wires them (no behaviour reads them).
+struct ShopMenuUI {
+    Image* buyBtnBG = nullptr;
+    Image* starImage = nullptr;
+    Text* starPriceText = nullptr;
+
+    static void DescribeFields(FieldList<ShopMenuUI>& f) {
+        f.Field("buyBtnBG", &ShopMenuUI::buyBtnBG);
+        f.Field("starImage", &ShopMenuUI::starImage);
+        f.Field("starPriceText", &ShopMenuUI::starPriceText);
+    }
+};

@@ -1,0 +1,146 @@
+// The program from the outside: exit status, report, and the one-line data errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Each test gets its own folder for data, scene files and the program's output.
+class Program : public ::testing::Test {
+protected:
+    Program() {
+        std::string pattern = (fs::temp_directory_path() / "contrail-cli-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        dir = pattern;
+    }
+    ~Program() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    Result Run(const std::vector<std::string>& args, bool withDataDir = true) {
+        std::string cmd = Quote(CONTRAIL_BINARY);
+        auto add = [&](const std::string& word) {
+            cmd += ' ';
+            cmd += word;
+        };
+        for (auto& a : args) add(Quote(a));
+        if (withDataDir) {
+            add("--data-dir");
+            add(Quote((dir / "data").string()));
+        }
+        add(std::string(">").append(Quote((dir / "out").string())));
+        add(std::string("2>").append(Quote((dir / "err").string())));
+        Result r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(dir / "out");
+        r.err = Slurp(dir / "err");
+        return r;
+    }
+
+    std::string WriteScene(const std::string& text) {
+        std::string path = (dir / "scene.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(Program, HeadlessReportIsOneJsonObject) {
+    Result r = Run({"--headless", "--frames", "10", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;  // one line
+    nlohmann::json report = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["frames"], 10);
+    EXPECT_EQ(report["sceneLoads"], 1);
+
+    // A run limited by game time at a given frame time.
+    r = Run({"--headless", "--seconds", "1", "--dt", "0.25", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["frames"], 4);
+    EXPECT_DOUBLE_EQ(report["seconds"].get<double>(), 1.0);
+}
+
+TEST_F(Program, HelpAndVersionExitZero) {
+    Result help = Run({"--help"}, false);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: contrail", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    Result version = Run({"--version"}, false);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("contrail ") + CONTRAIL_VERSION + "\n");
+}
+
+TEST_F(Program, BadArgumentsExitTwoWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},   {"--frames"},       {"--frames", "ten"}, {"--frames", "-1"},
+        {"--dt", "0"}, {"--seconds", "x"}, {"--seed", "-3"},    {"--scene"},
+    };
+    for (auto& args : cases) {
+        Result r = Run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.err.rfind("contrail: ", 0), 0u) << args[0] << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << args[0] << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << args[0];
+    }
+}
+
+// Bad scene data stops the program with status 2 and exactly the loader's one line.
+TEST_F(Program, BadSceneExitsTwoNamingFileObjectAndField) {
+    struct Case {
+        const char* kind;
+        const char* scene;
+        const char* where;  // the message after the file's path
+    };
+    const Case cases[] = {
+        {"malformed JSON", "{\"objects\": [",
+         ": not valid JSON at line 1, column 14: syntax "
+         "error while parsing value - unexpected end of "
+         "input; expected '[', '{', or a literal"},
+        {"unknown component",
+         R"({"objects": [{"name": "Root", "children": [{"name": "Kid",
+             "components": [{"type": "Nope"}]}]}]})",
+         ": Root/Kid: components[0]: unknown component 'Nope'"},
+        {"unknown key", R"({"objects": [{"name": "Root", "speed": 3}]})",
+         ": Root: speed: unknown key"},
+        {"missing file", nullptr, ": cannot read the scene file"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.scene ? WriteScene(c.scene) : (dir / "absent.json").string();
+        Result r = Run({"--headless", "--scene", path, "--frames", "1"});
+        EXPECT_EQ(r.status, 2) << c.kind;
+        EXPECT_EQ(r.err, "contrail: " + path + c.where + "\n") << c.kind;
+    }
+}

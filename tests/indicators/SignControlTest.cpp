@@ -1,0 +1,194 @@
+#include "indicators/SignControl.h"
+
+#include <gtest/gtest.h>
+
+#include "config/ManageVariables.h"
+#include "indicators/P_PickUpController.h"
+#include "indicators/P_PointController.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TestDriver.h"
+#include "support/ThreatsScene.h"
+
+namespace {
+
+struct RuleCase {
+    const char* what;
+    Vec2 camera, plane, object;
+    bool shownBefore;
+    bool shownAfter;
+    Vec3 signAfter;  // where the indicator stands afterwards
+};
+
+constexpr Vec3 kAway{99, 99, 10};  // where the indicator stands before the rule runs
+
+class SignControlRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(SignControlRuleTest, PlacesShowsOrHidesTheIndicator) {
+    const RuleCase& c = GetParam();
+    TestDriver d;
+    d.LoadSceneText(R"({"objects": [
+        {"name": "Object"}, {"name": "Camera"}, {"name": "Plane"},
+        {"name": "Sign", "components": [{"type": "P_SignController"}, {"type": "SpriteRenderer"}]}]})");
+    d.Find("Camera")->transform().SetPosition({c.camera.x, c.camera.y, -10});
+    d.Find("Plane")->transform().SetPosition({c.plane.x, c.plane.y, 0});
+    d.Find("Object")->transform().SetPosition({c.object.x, c.object.y, 0});
+    GameObject* sign = d.Find("Sign");
+    sign->transform().SetPosition(kAway);
+    sign->SetActive(c.shownBefore);
+
+    SignControl(*d.Find("Object"), *sign, d.Find("Camera"), d.Find("Plane"));
+
+    EXPECT_EQ(sign->ActiveSelf(), c.shownAfter);
+    Vec3 at = sign->transform().Position();
+    EXPECT_NEAR(at.x, c.signAfter.x, 1e-5);
+    EXPECT_NEAR(at.y, c.signAfter.y, 1e-5);
+    EXPECT_EQ(at.z, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, SignControlRuleTest,
+    ::testing::Values(
+        // Camera and plane at the origin.
+        RuleCase{"Right", {0, 0}, {0, 0}, {4, 1}, false, true, {2.7f, 1, 10}},
+        RuleCase{"Left", {0, 0}, {0, 0}, {-4, -1}, false, true, {-2.7f, -1, 10}},
+        RuleCase{"Above", {0, 0}, {0, 0}, {1, 6}, false, true, {1, 4.7f, 10}},
+        RuleCase{"Below", {0, 0}, {0, 0}, {-2, -6}, false, true, {-2, -4.7f, 10}},
+        RuleCase{"BelowLeft", {0, 0}, {0, 0}, {-4, -7}, false, true, {-2.7f, -4.7f, 10}},
+        RuleCase{"BelowRight", {0, 0}, {0, 0}, {4, -9}, false, true, {2.7f, -4.7f, 10}},
+        RuleCase{"AboveLeft", {0, 0}, {0, 0}, {-4, 7}, false, true, {-2.7f, 4.7f, 10}},
+        RuleCase{"AboveRight", {0, 0}, {0, 0}, {4, 7}, false, true, {2.7f, 4.7f, 10}},
+        RuleCase{"InViewHides", {0, 0}, {0, 0}, {2, 1}, true, false, kAway},
+        // Exact boundaries: no rule holds, nothing changes.
+        RuleCase{"ThreeRightKeepsShown", {0, 0}, {0, 0}, {3, 0}, true, true, kAway},
+        RuleCase{"ThreeRightKeepsHidden", {0, 0}, {0, 0}, {3, 0}, false, false, kAway},
+        RuleCase{"FiveUpKeeps", {0, 0}, {0, 0}, {0, -5}, true, true, kAway},
+        RuleCase{"OutSidewaysAtFiveUpKeeps", {0, 0}, {0, 0}, {4, 5}, false, false, kAway},
+        // View judged against the camera, side against the plane.
+        RuleCase{"CameraRightPlaneLeft", {4, 0}, {0, 0}, {0.5f, 0}, false, true, {2.7f, 0, 10}},
+        RuleCase{
+            "FollowsThePlaneNotTheCamera", {0, 0}, {10, -3}, {-4, 2}, false, true, {7.3f, 2, 10}},
+        RuleCase{"OutOfViewInLineWithThePlaneKeeps", {4, 0}, {0, 0}, {0, 0}, true, true, kAway},
+        RuleCase{"CornerLevelWithThePlaneKeeps", {0, 6}, {0, 0}, {4, 0}, false, false, kAway}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(SignControlRule, DoesNothingWithoutAPlaneOrACamera) {
+    TestDriver d;
+    d.LoadSceneText(R"({"objects": [{"name": "Object", "position": [9, 9, 0]}, {"name": "Camera"},
+        {"name": "Sign", "active": false, "components": [{"type": "P_SignController"}]}]})");
+    SignControl(*d.Find("Object"), *d.Find("Sign"), d.Find("Camera"), nullptr);
+    SignControl(*d.Find("Object"), *d.Find("Sign"), nullptr, d.Find("Camera"));
+    EXPECT_FALSE(d.Find("Sign")->ActiveSelf());
+}
+
+TEST(SignSprites, ChosenByTheExactCloneName) {
+    TestDriver d;
+    ManageVariables* vars = LoadManageVariables();
+    const struct {
+        const char* name;
+        const char* component;
+        Sprite* sprite;
+    } cases[] = {{"carSign(Clone)", "P_SignController", vars->missileSign},
+                 {"pointSign(Clone)", "P_SignController", vars->starSign},
+                 {"pickUpSign(Clone)", "P_SignController", vars->pickUpsSign},
+                 {"carSign", "P_SignController", nullptr},
+                 {"speedPickUp(Clone)", "P_PickUpController", vars->speedPowerUp},
+                 {"shieldPickUp(Clone)", "P_PickUpController", vars->shieldPowerUp},
+                 {"pickUp", "P_PickUpController", nullptr}};
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    for (auto& c : cases)
+        scene["objects"].push_back(
+            {{"name", c.name},
+             {"components", {{{"type", c.component}}, {{"type", "SpriteRenderer"}}}}});
+    d.LoadSceneText(scene.dump());
+    d.Step();
+    for (auto& c : cases) EXPECT_EQ(d.Get<SpriteRenderer>(c.name)->sprite, c.sprite) << c.name;
+    EXPECT_NE(vars->missileSign, nullptr);
+}
+
+// The rule through the star, pick-up and missile components of a small game scene.
+class IndicatorTest : public ThreatsScene {
+protected:
+    GameObject* PlaceStar(Vec3 at) {
+        GameObject* star = pools().GetPoints();
+        star->transform().SetPosition(at);
+        star->SetActive(true);
+        star->GetComponent<P_PointController>()->BasicSettings();
+        return star;
+    }
+};
+
+TEST_F(IndicatorTest, AStarPlacedInViewKeepsItsIndicatorHiddenUntilItLeavesTheView) {
+    Start();
+    QuietSky();
+    EndRun();  // stars follow the rule whatever the run state
+    GameObject* star = PlaceStar({1, 1, 0});
+    GameObject* sign = star->GetComponent<P_PointController>()->pointSign.get();
+    ASSERT_NE(sign, nullptr);
+    d.Step(kDt, 3);
+    EXPECT_FALSE(sign->ActiveSelf());
+
+    star->transform().SetPosition({-6, 2, 0});
+    d.Step(kDt);
+    EXPECT_TRUE(sign->ActiveSelf());
+    EXPECT_EQ(sign->transform().Position(), (Vec3{-2.7f, 2, 10}));
+    EXPECT_EQ(star->transform().Position().z, 0);
+    EXPECT_EQ(star->GetComponent<SpriteRenderer>()->sprite, LoadManageVariables()->starSprite);
+}
+
+TEST_F(IndicatorTest, TwoStarsSharingAHiddenIndicatorLeaveWhatTheLastFrameHookSet) {
+    Start();
+    QuietSky();
+    // Both are handed the same free indicator; the second runs its frame hook last.
+    GameObject* first = PlaceStar({8, 0, 0});
+    GameObject* second = PlaceStar({1, 1, 0});
+    GameObject* sign = first->GetComponent<P_PointController>()->pointSign.get();
+    ASSERT_EQ(second->GetComponent<P_PointController>()->pointSign.get(), sign);
+    d.Step(kDt);
+    EXPECT_FALSE(sign->ActiveSelf()) << "the star in view hid it after the other showed it";
+
+    second->transform().SetPosition({0, -7, 0});
+    d.Step(kDt);
+    EXPECT_TRUE(sign->ActiveSelf());
+    EXPECT_EQ(sign->transform().Position(), (Vec3{0, -4.7f, 10}));
+}
+
+TEST_F(IndicatorTest, PickUpsTakeTheirLookAndAPickUpPlacedAfterGameOverWaitsForAPlane) {
+    Start();
+    EndRun();
+    plane()->SetActive(false);  // shot down
+    GameObject* pickUp = pools().GetShieldPickUps();
+    pickUp->transform().SetPosition({7, 0, 0});
+    pickUp->SetActive(true);
+    auto* controller = pickUp->GetComponent<P_PickUpController>();
+    controller->BasicSettings();
+    d.Step(kDt, 3);
+    EXPECT_EQ(controller->signImg->sprite, LoadManageVariables()->shieldPowerUp);
+    EXPECT_FALSE(controller->target);
+    EXPECT_FALSE(controller->pickUpSign->ActiveSelf());
+
+    plane()->SetActive(true);
+    d.Step(kDt);
+    EXPECT_TRUE(controller->pickUpSign->ActiveSelf());
+    EXPECT_EQ(controller->pickUpSign->transform().Position(), (Vec3{2.7f, 0, 10}));
+}
+
+TEST_F(IndicatorTest, AMissilesIndicatorStaysPutAfterGameOverWhileAStarsFollowsTheRule) {
+    Start();
+    QuietSky();
+    EnemyController* missile = Launch({-20, 0, 0}, 180, 5, 0);
+    GameObject* star = PlaceStar({0, 9, 0});
+    d.Step(kDt);
+    GameObject* missileSign = missile->carSign.get();
+    GameObject* starSign = star->GetComponent<P_PointController>()->pointSign.get();
+    ASSERT_TRUE(missileSign->ActiveSelf());
+    ASSERT_TRUE(starSign->ActiveSelf());
+
+    EndRun();
+    missile->transform().SetPosition({1, 1, 0});
+    star->transform().SetPosition({1, 1, 0});
+    d.Step(kDt);
+    EXPECT_TRUE(missileSign->ActiveSelf());
+    EXPECT_FALSE(starSign->ActiveSelf());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The plane shop on the menu test scene: the carousel's build, the snap and the entry it
+// tracks, the Play/Buy controls, buying, selecting, and a bad entry index.
+
+#include "shop/ShopManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "config/ManageVariables.h"
+#include "flow/FlowTestScene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace flow_test;
+
+namespace {
+
+constexpr const char* kContent = "Canvas/Shop/Scroll/Track/Content";
+
+RectTransform& Content(MenuFixture& m) {
+    return *m.driver.Get<RectTransform>(kContent);
+}
+
+GameObject& Item(MenuFixture& m, int i) {
+    return *m.driver.Find(kContent)->Child(i);
+}
+
+Image& PlaneImage(MenuFixture& m, int i) {
+    return *Item(m, i).Child(0)->Child(0)->GetComponent<Image>();
+}
+
+Vec2 FrameSize(MenuFixture& m, int i) {
+    return Item(m, i).Child(0)->GetComponent<RectTransform>()->Size();
+}
+
+void OpenShop(MenuFixture& m) {
+    m.driver.Click("Canvas/Menu/ShopOpen");
+    m.driver.Step();
+}
+
+// Puts the carousel on entry k (as a finished drag would) and lets the shop see it.
+void ShowEntry(MenuFixture& m, int k) {
+    Content(m).SetAnchoredPosition({static_cast<float>(-k * m.shop().scrollItemWidth), 0});
+    m.driver.Step();
+}
+
+bool SameSave(const GameData& a, const GameData& b) {
+    return a.SameValues(b);
+}
+
+TEST(ShopManagerTest, BuildsOneItemPerEntryOnTheSelectedSkin) {
+    MenuFixture m({0, 25, 60, 120, 200});
+    (*m.gm().skinUnlocked)[3] = true;
+    m.gm().skinUnlocked->at(0) = false;  // item 0 is drawn plain all the same
+    m.gm().selectedSkin = 3;
+    m.Begin();
+
+    GameObject* content = m.driver.Find(kContent);
+    ASSERT_EQ(content->ChildCount(), 5);
+    EXPECT_EQ(Content(m).Size(), (Vec2{2400, 120}));
+    EXPECT_EQ(content->Parent()->GetComponent<RectTransform>()->Size(), (Vec2{2400, 250}));
+    EXPECT_EQ(Content(m).AnchoredPosition().x, -1200);
+    EXPECT_EQ(m.shop().planeIndex, 3);
+
+    const Rgba32 white{255, 255, 255, 255}, silhouette{0, 0, 0, 150};
+    const Rgba32 tint[] = {white, silhouette, silhouette, white, silhouette};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Transform& t = Item(m, i).transform();
+        EXPECT_EQ(t.LocalPosition(), (Vec3{200.0f + 400.0f * i, 0, 0}));
+        EXPECT_EQ(t.LocalRotation(), 0);
+        EXPECT_EQ(t.LocalScale(), (Vec3{1, 1, 1}));
+        EXPECT_EQ(PlaneImage(m, i).sprite, m.shop().vars->cars[i].carSprite);
+        EXPECT_EQ(PlaneImage(m, i).color, tint[i]);
+        // With the shop panel hidden the frames keep the template's size.
+        EXPECT_EQ(FrameSize(m, i), (Vec2{70, 70}));
+    }
+}
+
+TEST(ShopManagerTest, SnapsOnReleaseAndTracksTheEntryUnderTheCarousel) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int width;
+        float x;
+        int index;  // -1: planeIndex keeps its value
+        float snapped;
+    };
+    const Case cases[] = {
+        {400, -920, 2, -800},         // 120 right of item 3's rest: item 2 is nearer
+        {400, -1080, 3, -1200},       // 120 right of item 3's rest: item 3
+        {400, 280, 1, 400},           // right of item 0: the mirrored index
+        {400, 440, 1, 400},           // past item 0 the other way: still mirrored
+        {100, -250.4f, -1, -250.4f},  // between the thresholds: nothing
+        {400, -1000, 2, -800},        // exactly half way goes to the right
+        {400, nan, -1, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "w " << c.width << ", x " << c.x);
+        MenuFixture m({0, 25, 60, 120, 200}, c.width);
+        m.Begin();
+        m.driver.Stick(0, 0);  // a finger down that is not on the carousel
+        m.driver.Step();
+        m.shop().planeIndex = 4;
+        Content(m).SetAnchoredPosition({c.x, 0});
+
+        // Held: the entry is tracked, the content stays.
+        m.driver.Step();
+        EXPECT_EQ(m.shop().planeIndex, c.index < 0 ? 4 : c.index);
+        EXPECT_TRUE(std::isnan(c.x) ? std::isnan(Content(m).AnchoredPosition().x)
+                                    : Content(m).AnchoredPosition().x == c.x);
+
+        // Released: the content snaps to the entry.
+        m.driver.Release();
+        m.driver.Step();
+        const float x = Content(m).AnchoredPosition().x;
+        EXPECT_TRUE(std::isnan(c.snapped) ? std::isnan(x) : x == c.snapped) << x;
+        EXPECT_EQ(m.shop().planeIndex, c.index < 0 ? 4 : c.index);
+    }
+}
+
+TEST(ShopManagerTest, ShownShopHighlightsTheEntryAndOffersPlayOrBuy) {
+    MenuFixture m({0, 25, 60, 120, 200});
+    m.Begin();
+    OpenShop(m);
+    EXPECT_TRUE(m.Active("Canvas/Shop/Select/PlayControl"));
+    EXPECT_FALSE(m.Active("Canvas/Shop/Select/BuyControl"));
+    EXPECT_EQ(FrameSize(m, 0), (Vec2{100, 100}));
+    EXPECT_EQ(FrameSize(m, 1), (Vec2{50, 50}));
+
+    ShowEntry(m, 2);
+    EXPECT_FALSE(m.Active("Canvas/Shop/Select/PlayControl"));
+    EXPECT_TRUE(m.Active("Canvas/Shop/Select/BuyControl"));
+    EXPECT_EQ(m.Label("Canvas/Shop/Select/BuyControl/Price"), "60");
+    EXPECT_EQ(FrameSize(m, 0), (Vec2{50, 50}));
+    EXPECT_EQ(FrameSize(m, 2), (Vec2{100, 100}));
+}
+
+TEST(ShopManagerTest, BuyingTakesThePriceWhenTheWalletHoldsIt) {
+    struct Case {
+        int stars;
+        bool buys;
+    };
+    for (const Case& c : {Case{25, true}, Case{24, false}}) {
+        SCOPED_TRACE(c.stars);
+        MenuFixture m({0, 25, 60, 120, 200});
+        m.gm().stars = c.stars;
+        m.gm().Save();
+        m.Begin();
+        OpenShop(m);
+        ShowEntry(m, 1);
+        const GameData before = m.Saved();
+        Log::Clear();
+        m.driver.Click("Canvas/Shop/Select");
+        m.driver.Step();
+
+        EXPECT_EQ(m.Clicks(), 2);  // the Shop button and Select
+        EXPECT_EQ(m.driver.engine().SceneLoads(), 1);
+        if (c.buys) {
+            EXPECT_EQ(m.gm().stars, 0);
+            EXPECT_TRUE(m.gm().skinUnlocked->at(1));
+            EXPECT_EQ(m.gm().selectedSkin, 1);
+            EXPECT_EQ(m.Saved().getStars(), 0);
+            EXPECT_TRUE(m.Saved().getSkinUnlocked()->at(1));
+            EXPECT_EQ(m.Saved().getSelectedSkin(), 1);
+            EXPECT_EQ(m.Label("Canvas/Shop/Select/BuyControl/Price"), "0");
+            // The carousel is rebuilt on the bought skin, now drawn plain.
+            ASSERT_EQ(m.driver.Find(kContent)->ChildCount(), 5);
+            EXPECT_EQ(Content(m).AnchoredPosition().x, -400);
+            EXPECT_EQ(PlaneImage(m, 1).color, (Rgba32{255, 255, 255, 255}));
+            EXPECT_EQ(PlaneImage(m, 2).color, (Rgba32{0, 0, 0, 150}));
+            m.driver.Step();
+            EXPECT_TRUE(m.Active("Canvas/Shop/Select/PlayControl"));
+            EXPECT_EQ(Log::Count("Buy Coins"), 0);
+        } else {
+            EXPECT_EQ(Log::Count("Buy Coins"), 1);
+            EXPECT_EQ(m.gm().stars, 24);
+            EXPECT_FALSE(m.gm().skinUnlocked->at(1));
+            EXPECT_EQ(m.gm().selectedSkin, 0);
+            EXPECT_TRUE(SameSave(m.Saved(), before));
+        }
+    }
+}
+
+TEST(ShopManagerTest, SelectingAnOwnedSkinSavesItAndReloads) {
+    MenuFixture m({0, 25, 60, 120, 200});
+    (*m.gm().skinUnlocked)[4] = true;
+    m.gm().Save();
+    m.Begin();
+    OpenShop(m);
+    ShowEntry(m, 4);
+    m.driver.Click("Canvas/Shop/Select");
+    m.driver.Step();
+
+    EXPECT_EQ(m.gm().selectedSkin, 4);
+    EXPECT_EQ(m.Saved().getSelectedSkin(), 4);
+    EXPECT_EQ(m.gm().stars, 10);
+    ASSERT_EQ(m.driver.engine().SceneLoads(), 2);
+    m.driver.Step();
+    EXPECT_EQ(Content(m).AnchoredPosition().x, -1600);
+    EXPECT_EQ(m.shop().planeIndex, 4);
+}
+
+TEST(ShopManagerTest, PlaySelectsTheShownSkinOnlyWhenOwned) {
+    for (bool owned : {true, false}) {
+        SCOPED_TRACE(owned);
+        MenuFixture m({0, 25, 60, 120, 200});
+        (*m.gm().skinUnlocked)[2] = owned;
+        m.Begin();
+        ShowEntry(m, 2);
+        m.driver.Click("Canvas/Menu/Play");
+        m.driver.Step();
+        EXPECT_EQ(m.gm().selectedSkin, owned ? 2 : 0);
+        EXPECT_EQ(m.Saved().getSelectedSkin(), owned ? 2 : 0);
+    }
+}
+
+TEST(ShopManagerTest, AnEntryPastTheListChangesNothing) {
+    MenuFixture m({0, 25, 60, 120, 200});
+    m.gm().stars = 1000;
+    m.gm().Save();
+    m.Begin();
+    OpenShop(m);
+    const GameData before = m.Saved();
+    Log::Clear();
+    // Dragged past the last item: entry 6 of 5.
+    ShowEntry(m, 6);
+    ASSERT_EQ(m.shop().planeIndex, 6);
+    EXPECT_EQ(Log::Lines().size(), 1u);  // the frame hook's Play/Buy step stops on it
+    Log::Clear();
+
+    m.driver.Click("Canvas/Shop/Select");
+    m.driver.Step();
+    EXPECT_EQ(m.gm().stars, 1000);
+    EXPECT_EQ(m.gm().selectedSkin, 0);
+    EXPECT_EQ(m.gm().skinUnlocked->size(), 5u);
+    EXPECT_TRUE(SameSave(m.Saved(), before));
+    EXPECT_EQ(m.driver.engine().SceneLoads(), 1);
+    int selectErrors = 0;
+    for (const std::string& line : Log::Lines())
+        selectErrors += line.rfind("error: Button.click on 'Canvas/Shop/Select'", 0) == 0;
+    EXPECT_EQ(selectErrors, 1);
+}
+
+}  // namespace
