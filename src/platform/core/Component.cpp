@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Engine.h"
 
 Component::Component(const Component& other) : Object(other), class_(other.class_) {}
@@ -8,6 +9,17 @@ Component::~Component() = default;
 
 Transform& Component::transform() const {
     return owner_->transform();
+}
+
+void Component::OnFrame() {
+    if (!class_ || class_->noFrameHook) return;
+    class_->noFrameHook = true;
+    ++ComponentClass::hookFlagsVersion;
+}
+void Component::OnPhysicsStep() {
+    if (!class_ || class_->noPhysicsStepHook) return;
+    class_->noPhysicsStepHook = true;
+    ++ComponentClass::hookFlagsVersion;
 }
 
 const std::string& Component::ClassName() const {

@@ -63,8 +63,9 @@ private:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
+    // These two defaults tell the engine the class has no such hook (see ComponentClass).
+    virtual void OnFrame();
+    virtual void OnPhysicsStep();
     virtual void OnTrigger(Collider2D&) {}
 
     GameObject* owner_ = nullptr;

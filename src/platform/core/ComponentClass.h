@@ -20,6 +20,12 @@ struct ComponentClass {
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<void(Component&, const CloneMap&)> remap;
     std::unordered_map<std::string, std::function<void(Component&)>> invokables;
+    /// Set when the class turns out to have no frame or physics-step hook of its own (the
+    /// base hook ran), so the engine's passes skip its components from then on.
+    mutable bool noFrameHook = false;
+    mutable bool noPhysicsStepHook = false;
+    /// Grows whenever one of those flags is set on any class.
+    static inline uint64_t hookFlagsVersion = 0;
 };
 
 template <class T>

@@ -127,12 +127,16 @@ void Engine::Reload() {
     NotifySceneLoaded();
 }
 
-void Engine::RunPass(void (*hook)(Component&), const char* name, long frame) {
-    // A snapshot: components that join during the pass wait for the next frame.
-    pass_.assign(scene_->Components().begin(), scene_->Components().end());
-    for (Component* c : pass_)
+void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
+                     const char* name, long frame) {
+    // The list is rebuilt only between passes: components that join during the pass wait
+    // for the next frame.
+    const std::vector<Component*>& components = Refresh(list, noHook);
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
         if (c->IsLive() && c->enabled_ && c->started_ && c->joinedFrame_ != frame)
             Guard(*c, name, [c, hook] { hook(*c); });
+    }
 }
 
 void Engine::Frame(float dt) {
@@ -148,11 +152,15 @@ void Engine::Frame(float dt) {
     while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
         physicsTime_ -= Time::kFixedStep;
         Time::s_deltaTime = Time::kFixedStep;
-        RunPass([](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
+        RunPass(
+            physicsStepList_, &ComponentClass::noPhysicsStepHook,
+            [](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
         for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
     }
     Time::s_deltaTime = dt;
-    RunPass([](Component& c) { c.OnFrame(); }, "OnFrame", frame);
+    RunPass(
+        frameList_, &ComponentClass::noFrameHook, [](Component& c) { c.OnFrame(); }, "OnFrame",
+        frame);
     passFrame_ = -1;
 
     RunTimedCalls();
@@ -162,6 +170,18 @@ void Engine::Frame(float dt) {
     ResumeRoutines(Routine::Wait::EndOfFrame);
     for (EngineSystem* s : systems_) s->Present();
     if (reloadRequested_) Reload();
+}
+
+const std::vector<Component*>& Engine::Refresh(HookList& list, bool ComponentClass::*noHook) {
+    if (list.sceneVersion == scene_->ComponentsVersion() &&
+        list.flagsVersion == ComponentClass::hookFlagsVersion)
+        return list.components;
+    list.components.clear();
+    for (Component* c : scene_->Components())
+        if (!c->class_ || !(c->class_->*noHook)) list.components.push_back(c);
+    list.sceneVersion = scene_->ComponentsVersion();
+    list.flagsVersion = ComponentClass::hookFlagsVersion;
+    return list.components;
 }
 
 void Engine::RunStarts() {

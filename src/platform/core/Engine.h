@@ -91,13 +91,22 @@ public:
 private:
     struct TimedCall;
     struct RunningRoutine;
+    // The scene's components that may have one hook, in scene order; rebuilt only when the
+    // scene's components or the classes' hook flags changed.
+    struct HookList {
+        std::vector<Component*> components;
+        uint64_t sceneVersion = ~0ull;
+        uint64_t flagsVersion = ~0ull;
+    };
+    const std::vector<Component*>& Refresh(HookList& list, bool ComponentClass::*noHook);
     void RunStarts();
     void RunTimedCalls();
     void ResumeRoutines(Routine::Wait kind);
     void Resume(RunningRoutine& r);
     void Reload();
     void NotifySceneLoaded();
-    void RunPass(void (*hook)(Component&), const char* name, long frame);
+    void RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
+                 const char* name, long frame);
 
     EngineOptions options_;
     std::unique_ptr<Resources> resources_;
@@ -110,6 +119,8 @@ private:
     int sceneLoads_ = 0;
     double physicsTime_ = 0;
     std::vector<Component*> pass_;
+    HookList physicsStepList_;
+    HookList frameList_;
     std::vector<std::unique_ptr<TimedCall>> timedCalls_;
     uint64_t timedCallOrder_ = 0;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;

@@ -52,11 +52,13 @@ GameObject* Scene::Template(const std::string& name) const {
 void Scene::Join(GameObject& object) {
     object.scene_ = this;
     for (auto& c : object.components_) components_.push_back(c.get());
+    ++componentsVersion_;
     for (auto& child : object.children_) Join(*child);
 }
 
 void Scene::ComponentAdded(Component& component) {
     components_.push_back(&component);
+    ++componentsVersion_;
     if (component.gameObject().ActiveInHierarchy()) Enable(component);
 }
 
@@ -212,6 +214,7 @@ void Scene::FreeTree(GameObject& object) {
     };
     stop(stop, object);
     std::erase_if(components_, [](Component* c) { return !c->IsLive(); });
+    ++componentsVersion_;
     std::erase_if(startQueue_, [](Component* c) { return !c->IsLive(); });
     if (GameObject* parent = object.parent_) {
         std::erase_if(parent->children_, [&](auto& p) { return p.get() == &object; });

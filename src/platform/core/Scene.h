@@ -48,6 +48,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     /// Every component in the scene, in the order they joined it.
     const std::vector<Component*>& Components() const { return components_; }
+    /// Grows whenever a component joins or leaves Components().
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // ---- For the engine and the scene loader ----
 
@@ -84,6 +86,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::unordered_set<const GameObject*> templateRoots_;
     std::vector<Component*> components_;
+    uint64_t componentsVersion_ = 0;
     std::vector<GameObject*> destroyed_;
     // Enabled components whose start hook is still due, in the order they were enabled.
     std::vector<Component*> startQueue_;

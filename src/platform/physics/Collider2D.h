@@ -12,7 +12,8 @@ class b2Fixture;
 /// objects when two colliders begin to touch and at least one is a trigger. A collider
 /// without a Rigidbody2D on its own object follows its object's world transform (so a
 /// collider on a child object, like the plane's shield, reports as its own object).
-/// Sizes are scaled by the object's scale when the shape enters the world.
+/// Sizes are scaled by the object's scale when the shape enters the world. Box2D reports no
+/// contact between two kinematic Rigidbody2Ds; every other pairing is reported.
 class Collider2D : public Component {
 public:
     Collider2D() = default;

@@ -140,7 +140,10 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     Transform& t = c.transform();
     Vec3 p = t.Position();
     b2BodyDef def;
-    def.type = b2_kinematicBody;
+    // Box2D reports no contact between two kinematic bodies: a trigger without a body is
+    // dynamic (a sensor is never pushed, so it still goes only where its object goes) and
+    // so also meets kinematic bodies. A solid one is kinematic, never pushed either.
+    def.type = c.isTrigger ? b2_dynamicBody : b2_kinematicBody;
     def.position.Set(p.x, p.y);
     def.angle = t.Rotation() * kDegToRad;
     c.ownBody_ = world_->CreateBody(&def);

@@ -62,6 +62,7 @@ protected:
 };
 
 const std::string kBody = R"({"type": "Rigidbody2D"})";
+const std::string kKinematic = R"({"type": "Rigidbody2D", "kinematic": true})";
 const std::string kTrigger = R"({"type": "CircleCollider2D", "radius": 0.5})";
 const std::string kSolid = R"({"type": "CircleCollider2D", "radius": 0.5, "isTrigger": false})";
 
@@ -75,6 +76,7 @@ TEST_F(PhysicsWorldTest, MeetingBodiesTriggerBothSidesOnce) {
         {"trigger meets trigger", kBody + "," + kTrigger, kBody + "," + kTrigger},
         {"solid meets trigger", kBody + "," + kSolid, kBody + "," + kTrigger},
         {"body meets a collider without body", kBody + "," + kSolid, kTrigger},
+        {"kinematic body meets a collider without body", kKinematic + "," + kTrigger, kTrigger},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
