@@ -18,6 +18,7 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Url.h"
 
 namespace fs = std::filesystem;
 
@@ -105,17 +106,20 @@ int App::Main(int argc, char** argv) {
         return 1;
     }
     try {
-        Engine engine(options);
-        backend->Attach(engine);
-        if (!cl.input.empty()) backend->input().LoadScript(cl.input);
         // Physics and sound: without a window sounds are recorded, with one they play.
+        // They outlive the engine, whose objects still hold bodies and sounds as it goes.
         PhysicsWorld physics;
         AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
                                       : AudioSystem::Backend::Mixer);
-        engine.AddSystem(&physics);
-        engine.AddSystem(&audio);
         // The pilot plays through the same input a player uses.
         Autopilot pilot(backend->input());
+        // A window opens the menu's links in the browser; headless runs only record them.
+        SetUrlOpening(!cl.headless);
+        Engine engine(options);
+        backend->Attach(engine);
+        if (!cl.input.empty()) backend->input().LoadScript(cl.input);
+        engine.AddSystem(&physics);
+        engine.AddSystem(&audio);
         if (cl.autopilot) {
             engine.AddSystem(&pilot);
             Report::AddWriter([&pilot](nlohmann::json& r) {
