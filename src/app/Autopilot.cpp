@@ -18,6 +18,8 @@ namespace {
 constexpr float kLookAhead = 1.6f;
 constexpr float kDanger = 1.6f;
 constexpr double kPause = 0.6;
+// A person looks, decides and moves the thumb about four times a second, not every frame.
+constexpr double kReaction = 0.25;
 
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
@@ -93,6 +95,8 @@ void Autopilot::Input() {
         return;
     }
     countedThisRun_ = false;
+    if (Time::time() < nextLook_) return;
+    nextLook_ = Time::time() + kReaction;
 
     Scene& scene = Scene::Current();
     GameObject* plane = scene.FindWithTag("Player");

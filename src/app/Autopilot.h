@@ -37,4 +37,5 @@ private:
     std::vector<int> scores_;
     bool countedThisRun_ = false;
     double waitUntil_ = 0;  // a short human pause before pressing a button
+    double nextLook_ = 0;   // when the pilot next looks at the sky and moves the stick
 };
