@@ -106,18 +106,18 @@ int App::Main(int argc, char** argv) {
         return 1;
     }
     try {
-        // Physics and sound: without a window sounds are recorded, with one they play.
-        // They outlive the engine, whose objects still hold bodies and sounds as it goes.
-        PhysicsWorld physics;
-        AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
-                                      : AudioSystem::Backend::Mixer);
-        // The pilot plays through the same input a player uses.
-        Autopilot pilot(backend->input());
         // A window opens the menu's links in the browser; headless runs only record them.
         SetUrlOpening(!cl.headless);
         Engine engine(options);
         backend->Attach(engine);
         if (!cl.input.empty()) backend->input().LoadScript(cl.input);
+        // Physics and sound: without a window sounds are recorded, with one they play. Both
+        // go before the engine: they give back what the engine's clips and bodies hold.
+        PhysicsWorld physics;
+        AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
+                                      : AudioSystem::Backend::Mixer);
+        // The pilot plays through the same input a player uses.
+        Autopilot pilot(backend->input());
         engine.AddSystem(&physics);
         engine.AddSystem(&audio);
         if (cl.autopilot) {

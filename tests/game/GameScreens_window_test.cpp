@@ -81,7 +81,7 @@ TEST(GameScreens, EachScreenIsAFullDistinctPictureOfTheWindow) {
         {"shop", "0.3 click Canvas/Menu/ShopButton\n0.8 drag Canvas/Shop/Carousel -390\n", {}, 2.0},
         // The pilot plays through the same input a player uses and lives long enough for two
         // missiles to be out.
-        {"run", "", {"--autopilot"}, 7.0},
+        {"run", "", {"--autopilot"}, 9.5},
         // Hands off: the first missile comes for the plane.
         {"gameover", "0.3 click Canvas/Menu/Play\n", {}, 8.0},
     };
