@@ -14,18 +14,20 @@ trap 'rm -rf "$work"' EXIT
 # Nothing to hear in a virtual window.
 export SDL_AUDIODRIVER=dummy
 
-# shot <name> <script> <game seconds>
+# shot <name> <game seconds> <how the game is driven...>
 shot() {
-  mkdir -p "$work/$1"
-  xvfb-run -a "$game" --data-dir "$work/$1" --seed 5 --input "$scripts/$2" \
-    --seconds "$3" --screenshot "$out/$1.png" 2>"$work/$1.log" ||
-    { cat "$work/$1.log" >&2; exit 1; }
-  echo "docs/screenshots/$1.png"
+  name=$1 seconds=$2
+  shift 2
+  mkdir -p "$work/$name"
+  xvfb-run -a "$game" --data-dir "$work/$name" --seed 5 "$@" \
+    --seconds "$seconds" --screenshot "$out/$name.png" 2>"$work/$name.log" ||
+    { cat "$work/$name.log" >&2; exit 1; }
+  echo "docs/screenshots/$name.png"
 }
 
-shot menu menu.txt 1.0
-shot shop shop.txt 2.0
-# Two missiles out, one in view and one shown by its edge indicator.
-shot run run.txt 6.4
-# Shortly after the run above ends.
-shot gameover run.txt 9.0
+shot menu 1.0 --input "$scripts/menu.txt"
+shot shop 2.0 --input "$scripts/shop.txt"
+# A run flown by the pilot: two missiles out, one in view and one shown by its indicator.
+shot run 9.6 --autopilot
+# A short run by hand (tools/screenshots/run.txt), shortly after it ends.
+shot gameover 9.0 --input "$scripts/run.txt"

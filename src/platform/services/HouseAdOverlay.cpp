@@ -59,12 +59,13 @@ void HouseAdOverlay::Build() {
     const Rgba32 white{255, 255, 255, 255};
 
     banner_ = Place(&root, "Banner", {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
-    banner_->AddComponent<Image>()->color = {18, 42, 86, 235};
-    auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {130, 130})->AddComponent<Image>();
+    // See-through enough that edge indicators under a bottom banner still show.
+    banner_->AddComponent<Image>()->color = {18, 42, 86, 170};
+    auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {96, 96})->AddComponent<Image>();
     icon->sprite = Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
-    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly farther with the Ace skin!", {70, 18},
-          {880, 70}, 38, white, true);
-    Label(banner_, "Tag", "house ad", {70, -52}, {880, 36}, 26, {190, 210, 240, 255});
+    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly farther with the Ace skin!", {60, 12},
+          {880, 60}, 34, white, true);
+    Label(banner_, "Tag", "house ad", {60, -36}, {880, 30}, 22, {190, 210, 240, 255});
 
     // The backdrop is a button without listeners: presses stop here, not on the game below.
     interstitial_ = Scene::Current().CreateObject("Interstitial", &root);

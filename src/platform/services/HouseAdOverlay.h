@@ -14,7 +14,7 @@ public:
     /// Above every canvas of the game.
     static constexpr int kSortingOrder = 1000;
     /// Banner height in canvas units (the canvas is 1080 x 1920).
-    static constexpr float kBannerHeight = 170;
+    static constexpr float kBannerHeight = 120;
 
     /// Makes the overlay object in the running scene, drawing `sdk` (not owned; it must
     /// outlive the overlay or be detached with Detach()).

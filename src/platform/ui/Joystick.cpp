@@ -13,7 +13,9 @@ void Joystick::DescribeFields(FieldList<Joystick>& f) {
 void Joystick::SetValue(Vec2 v) {
     value_ = {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
     if (knob && knob->IsLive()) {
+        // The knob stays on the ring, though a diagonal reads (1, 1).
         Vec2 at = value_ * range;
+        if (float m = at.Magnitude(); m > range) at = at * (range / m);
         if (auto* r = knob->GetComponent<RectTransform>())
             r->SetAnchoredPosition(at);
         else

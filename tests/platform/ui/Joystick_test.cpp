@@ -37,9 +37,12 @@ TEST(JoystickTest, AxesFollowTheDeflectionClampedPerAxis) {
         EXPECT_NEAR(Input::GetAxis("Horizontal"), c.axes.x, 1e-4f);
         EXPECT_NEAR(Input::GetAxis("Vertical"), c.axes.y, 1e-4f);
         EXPECT_TRUE(Input::PointerHeld());
+        // The knob follows the clamped deflection but stays on the ring.
         Vec2 knob = driver.Get<RectTransform>("Canvas/Joystick/Knob")->AnchoredPosition();
-        EXPECT_NEAR(knob.x, c.axes.x * 150, 1e-2f) << "the knob follows the clamped deflection";
-        EXPECT_NEAR(knob.y, c.axes.y * 150, 1e-2f);
+        Vec2 drawn = c.axes * 150;
+        if (drawn.Magnitude() > 150) drawn = drawn * (150 / drawn.Magnitude());
+        EXPECT_NEAR(knob.x, drawn.x, 1e-2f);
+        EXPECT_NEAR(knob.y, drawn.y, 1e-2f);
     }
 }
 
