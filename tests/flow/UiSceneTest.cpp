@@ -110,6 +110,18 @@ TEST(UiSceneTest, IsAuthoredInTheMainMenuStateAndFitsThePhoneScreen) {
     EXPECT_GE(s.driver.Get<Text>("Canvas/GameOver/Panel/Score")->fontSize, 150);
 }
 
+TEST(UiSceneTest, ShopBackButtonReturnsToTheMenu) {
+    Session s;
+    s.driver.Step();
+    s.Click("Canvas/Menu/ShopButton");
+    ASSERT_TRUE(s.Active("Canvas/Shop"));
+
+    s.Click("Canvas/Shop/Back");
+    EXPECT_FALSE(s.Active("Canvas/Shop"));
+    EXPECT_TRUE(s.Active("Canvas/Menu"));
+    EXPECT_EQ(s.driver.engine().SceneLoads(), 1);
+}
+
 TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {
     Session s;
     s.gm().stars = 30;  // enough for the first locked skin (25)
