@@ -1,6 +1,7 @@
 #include "flow/FlowModule.h"
 
 #include "flow/P_GuiManager.h"
+#include "flow/ButtonRelay.h"
 #include "flow/PanelToggle.h"
 #include "flow/UIObjects.h"
 #include "platform/core/ComponentClass.h"
@@ -53,5 +54,6 @@ void RegisterFlowModule() {
     ComponentRegistry::Register<P_GuiManager>("P_GuiManager");
     ComponentRegistry::Register<UIObjects>("UIObjects");
     ComponentRegistry::Register<PanelToggle>("PanelToggle");
+    ComponentRegistry::Register<ButtonRelay>("ButtonRelay");
     Report::AddWriter(WriteFlow);
 }

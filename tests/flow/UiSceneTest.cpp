@@ -7,10 +7,12 @@
 #include <fstream>
 #include <functional>
 
+#include "config/ManageVariables.h"
 #include "flow/P_GuiManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
+#include "platform/services/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -120,6 +122,18 @@ TEST(UiSceneTest, ShopBackButtonReturnsToTheMenu) {
     EXPECT_FALSE(s.Active("Canvas/Shop"));
     EXPECT_TRUE(s.Active("Canvas/Menu"));
     EXPECT_EQ(s.driver.engine().SceneLoads(), 1);
+}
+
+// The game-over panel's Rate button does what the menu's does: the click, then the store.
+TEST(UiSceneTest, GameOverRateButtonOpensTheStorePage) {
+    Session s;
+    s.driver.Step();
+    s.Click("Canvas/Menu/Play");
+    s.Crash();
+    ClearOpenedUrls();
+    s.Click("Canvas/GameOver/RateGameOver");
+    ASSERT_EQ(OpenedUrls().size(), 1u);
+    EXPECT_EQ(OpenedUrls()[0], LoadManageVariables()->rateButtonUrl);
 }
 
 TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {

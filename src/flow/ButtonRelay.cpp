@@ -1,0 +1,16 @@
+#include "flow/ButtonRelay.h"
+
+#include "flow/Wired.h"
+
+void ButtonRelay::DescribeFields(FieldList<ButtonRelay>& f) {
+    f.Field("button", &ButtonRelay::button);
+    f.Field("target", &ButtonRelay::target);
+}
+
+void ButtonRelay::OnStart() {
+    if (!button) button = GetComponent<Button>();
+    Ref<Button> target(&Wired(this->target, "target"));
+    Wired(button, "button").AddListener([target] {
+        if (Button* t = target.get()) t->Click();
+    });
+}
