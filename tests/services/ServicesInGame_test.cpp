@@ -22,8 +22,8 @@ TEST(ServicesInGame, ThreeRunsOneInterstitialReportsPerLoadAndAShare) {
     TestDriver driver;
     LoadManageVariables()->showInterstitialAfter = 3;
     driver.LoadScene("scenes/game.json");
-    if (!AdsManager::instance || !InterstitialPacer::instance || !ShareScreenShot::instance)
-        GTEST_SKIP() << "the game scene does not hold the services objects yet";
+    ASSERT_TRUE(AdsManager::instance && InterstitialPacer::instance && ShareScreenShot::instance)
+        << "the game scene holds the services objects";
     driver.Step();
     GameManager& gm = *GameManager::instance;
 

@@ -88,10 +88,12 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
     if (failed_.count(path)) return {};
     Tex t;
     if (const std::vector<char>* bytes = FileBytes(path)) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
-        t = MakeTexture(renderer_, surface);
+        // An empty file gives no stream at all (SDL refuses a zero-length buffer).
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+            SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
+            SDL_RWclose(rw);
+            t = MakeTexture(renderer_, surface);
+        }
     }
     if (!t.texture) {
         failed_[path] = true;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/render/ScreenCapture.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
@@ -164,4 +166,28 @@ TEST(RendererTest, TheProgramWritesTheLastFrameAsPng) {
     EXPECT_EQ(h.colourType, 2);
     EXPECT_EQ(h.depth, 8);
     EXPECT_EQ(h.width * 16, h.height * 9) << h.width << " x " << h.height;
+}
+
+TEST(RendererTest, APictureFileThatCannotBeReadIsLoggedAndSkipped) {
+    // An empty file and one that is not a picture: neither may stop the frame.
+    TempDir assets;
+    std::filesystem::create_directories(assets / "sprites");
+    std::ofstream(assets / "sprites/empty.png").close();
+    std::ofstream(assets / "sprites/junk.png") << "not a picture";
+    TestDriver::Options options;
+    options.assetsDir = assets.path().string();
+    TestDriver driver(options);
+    driver.LoadSceneText(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "background": [100, 100, 100, 255]}]},
+      {"name": "Empty", "components": [{"type": "SpriteRenderer", "sprite": "sprites/empty.png"}]},
+      {"name": "Junk", "components": [{"type": "SpriteRenderer", "sprite": "sprites/junk.png"}]}]})");
+    Log::Clear();
+    driver.Step();
+    Frame f = Capture(driver);
+    ASSERT_TRUE(f.s);
+    EXPECT_TRUE(Near(f.At(540, 960), {100, 100, 100})) << "only the sky is drawn";
+    int logged = 0;
+    for (const std::string& line : Log::Lines())
+        logged += line.find("cannot draw the picture") != std::string::npos;
+    EXPECT_EQ(logged, 2) << "each file is logged once";
 }
