@@ -19,7 +19,7 @@ shot() {
   name=$1 seconds=$2
   shift 2
   mkdir -p "$work/$name"
-  xvfb-run -a "$game" --data-dir "$work/$name" --seed 5 "$@" \
+  xvfb-run -a "$game" --data-dir "$work/$name" --seed 5 --dt 0.016666667 "$@" \
     --seconds "$seconds" --screenshot "$out/$name.png" 2>"$work/$name.log" ||
     { cat "$work/$name.log" >&2; exit 1; }
   echo "docs/screenshots/$name.png"
@@ -27,7 +27,8 @@ shot() {
 
 shot menu 1.0 --input "$scripts/menu.txt"
 shot shop 2.0 --input "$scripts/shop.txt"
-# A run flown by the pilot: two missiles out, one in view and one shown by its indicator.
-shot run 9.6 --autopilot
-# A short run by hand (tools/screenshots/run.txt), shortly after it ends.
-shot gameover 9.0 --input "$scripts/run.txt"
+# A run flown by the pilot: a missile in view, another shown by its edge indicator, a shield
+# pick-up and star indicators.
+shot run 8.0 --autopilot
+# A short run by hand that ends when the plane stops, a few seconds after the end.
+shot gameover 16.0 --input "$scripts/gameover.txt"

@@ -57,7 +57,9 @@ void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl) {
         if (cl.frames >= 0 && frame >= cl.frames) break;
         if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
         if (!backend.PumpEvents()) break;
-        engine.Frame(backend.FrameTime(dt));
+        // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
+        float frameTime = backend.FrameTime(dt);
+        engine.Frame(cl.dtGiven ? dt : frameTime);
     }
 }
 
