@@ -5,6 +5,7 @@
 
 #include "config/ManageVariables.h"
 #include "flow/P_GuiManager.h"
+#include "flow/RunState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -21,12 +22,6 @@ void CarController::DescribeFields(FieldList<CarController>& f) {
     f.Field("speedPickUpBoost", &CarController::speedPickUpBoost);
     f.Field("speedBoostTime", &CarController::speedBoostTime);
     f.Field("audioFX", &CarController::audioFX);
-}
-
-bool CarController::RunIsOn() {
-    GameManager* gm = GameManager::instance.get();
-    P_GuiManager* gui = P_GuiManager::instance.get();
-    return gm && gui && !gm->isGameOver && gui->GameStarted();
 }
 
 void CarController::OnEnable() {

@@ -55,6 +55,4 @@ private:
     float randXPos();
     float randYPos();
     void SpeedBoostTime();
-    /// The game manager says the run has not ended and the flow says one has started.
-    static bool RunIsOn();
 };

@@ -11,7 +11,7 @@
 #include "progress/GameManager.h"
 #include "threats/Explosions.h"
 #include "threats/P_ObjectPooling.h"
-#include "threats/RunState.h"
+#include "flow/RunState.h"
 
 namespace {
 long s_exploded[4] = {};

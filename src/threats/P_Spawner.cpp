@@ -8,7 +8,7 @@
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
 #include "threats/P_ObjectPooling.h"
-#include "threats/RunState.h"
+#include "flow/RunState.h"
 
 namespace {
 long s_launched = 0;

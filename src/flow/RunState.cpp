@@ -1,4 +1,4 @@
-#include "threats/RunState.h"
+#include "flow/RunState.h"
 
 #include "flow/P_GuiManager.h"
 #include "progress/GameManager.h"
