@@ -13,12 +13,12 @@
 
 #include "app/Autopilot.h"
 #include "app/GameModules.h"
+#include "flow/P_GuiManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "flow/P_GuiManager.h"
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
 #include "threats/P_Spawner.h"

@@ -11,7 +11,7 @@ if(CONTRAIL_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   enable_testing()
-  add_executable(contrail_sound_tests ${CMAKE_CURRENT_LIST_DIR}/tests/SoundSynthTest.cpp)
+  add_executable(contrail_sound_tests ${CMAKE_CURRENT_LIST_DIR}/tests/SoundSynth_test.cpp)
   target_link_libraries(contrail_sound_tests PRIVATE contrail_sound_synth GTest::gtest GTest::gtest_main)
   target_compile_definitions(contrail_sound_tests PRIVATE
     CONTRAIL_SOUND_ASSETS="${CMAKE_SOURCE_DIR}/assets/sounds")

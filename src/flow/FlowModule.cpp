@@ -1,7 +1,7 @@
 #include "flow/FlowModule.h"
 
-#include "flow/P_GuiManager.h"
 #include "flow/ButtonRelay.h"
+#include "flow/P_GuiManager.h"
 #include "flow/PanelToggle.h"
 #include "flow/UIObjects.h"
 #include "platform/core/ComponentClass.h"

@@ -2,6 +2,7 @@
 
 #include "config/ManageVariables.h"
 #include "flow/P_GuiManager.h"
+#include "flow/RunState.h"
 #include "indicators/SignControl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -11,7 +12,6 @@
 #include "progress/GameManager.h"
 #include "threats/Explosions.h"
 #include "threats/P_ObjectPooling.h"
-#include "flow/RunState.h"
 
 namespace {
 long s_exploded[4] = {};

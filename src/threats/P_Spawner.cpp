@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "flow/RunState.h"
 #include "indicators/P_PickUpController.h"
 #include "indicators/P_PointController.h"
 #include "platform/core/Random.h"
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
 #include "threats/P_ObjectPooling.h"
-#include "flow/RunState.h"
 
 namespace {
 long s_launched = 0;
