@@ -40,15 +40,16 @@ TEST_F(PlaneTest, SkinOutsideThePrefabsSpawnsNothingAndIsLogged) {
     EXPECT_TRUE(logged);
 }
 
-// Each stick position gives a velocity of direction x moveSpeed (not normalised) and a
-// heading with the nose (local +y) along it.
+// Each stick position gives a velocity of direction x moveSpeed (not normalised: a half
+// deflection flies at half speed) and a heading with the nose (local +y) along it. A full
+// diagonal reaches the plane as a unit vector, so it flies no faster than a straight line.
 TEST_F(PlaneTest, VelocityAndHeadingFollowTheHeldStick) {
     struct Case {
         float h, v;
         float speed, angle;
     };
     const Case cases[] = {
-        {1, 0, 2, 0}, {1, 1, 2 * std::sqrt(2.0f), 45}, {-1, 0, 2, 180}, {0, -0.5f, 1, -90},
+        {1, 0, 2, 0}, {1, 1, 2, 45}, {-1, 0, 2, 180}, {0, -0.5f, 1, -90}, {0.3f, 0.4f, 1, 53.1301f},
         {0, 0, 0, 0},  // centred: the plane stops and turns its nose to +x
     };
     Load();

@@ -41,15 +41,15 @@ TEST(FlightScene, PlaneFliesTurnsTrailsRetiringCloudsAndCollectsAStar) {
     CarSpawner::instance->SpawnPlane();
     GameObject* plane = driver.Find("plane0(Clone)");
     const float speed = plane->GetComponent<CarController>()->moveSpeed;
-    driver.Stick(1, 0.5f);
+    driver.Stick(0.8f, 0.4f);
     driver.StepSeconds(10, 0.02f);
 
     auto* car = plane->GetComponent<CarController>();
     Vec3 p = plane->transform().Position();
-    // moveSpeed units per second along (1, 0.5) for about ten seconds.
-    EXPECT_NEAR(p.x, 10 * speed, 0.1f * speed);
-    EXPECT_NEAR(p.y, 5 * speed, 0.05f * speed);
-    EXPECT_NEAR(car->angle, std::atan2(0.5f, 1.0f) * 57.29578f, 1e-3f);
+    // moveSpeed units per second along (0.8, 0.4) for about ten seconds.
+    EXPECT_NEAR(p.x, 8 * speed, 0.08f * speed);
+    EXPECT_NEAR(p.y, 4 * speed, 0.04f * speed);
+    EXPECT_NEAR(car->angle, std::atan2(0.4f, 0.8f) * 57.29578f, 1e-3f);
     EXPECT_EQ(driver.Find("Main Camera")->transform().Position(), (Vec3{p.x, p.y, -10}));
 
     EXPECT_FALSE(driver.Find("Star")->ActiveSelf());

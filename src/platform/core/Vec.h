@@ -18,6 +18,11 @@ struct Vec2 {
         float m = Magnitude();
         return m > 1e-5f ? Vec2{x / m, y / m} : Vec2{};
     }
+    /// The vector shortened to length 1 if it is longer, its direction kept.
+    Vec2 ClampedToUnit() const {
+        float m = Magnitude();
+        return m > 1 ? Vec2{x / m, y / m} : *this;
+    }
 };
 
 /// A 3D vector of floats in world units; z points away from the viewer.

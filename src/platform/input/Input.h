@@ -7,8 +7,9 @@
 /// and scripted input all arrive here through the same path.
 class Input {
 public:
-    /// "Horizontal" or "Vertical", in [-1, 1]: the on-screen joystick, else the arrow keys,
-    /// WASD or a gamepad's left stick. Any other name reads 0.
+    /// "Horizontal" or "Vertical": the on-screen joystick, the arrow keys, WASD and a
+    /// gamepad's left stick together; the two axes form a vector inside the unit circle.
+    /// Any other name reads 0.
     static float GetAxis(const std::string& name);
     /// Whether the primary pointer is held (a touch, the left mouse button, or a steering
     /// key or stick held). A press that landed on a button does not count.

@@ -71,7 +71,7 @@ void InputSystem::FocusChanged(bool focused) {
     events_.push_back(e);
 }
 void InputSystem::SetGamepadStick(Vec2 v) {
-    gamepad_ = {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+    gamepad_ = v.ClampedToUnit();
 }
 
 void InputSystem::LoadScript(const std::string& path) {
@@ -86,21 +86,24 @@ void InputSystem::Queue(InputCommand command) {
     commands_.insert(at, std::move(command));
 }
 
-float InputSystem::Axis(bool horizontal) const {
-    float v = 0;
-    if (Joystick* j = Joystick::Active()) v += horizontal ? j->Value().x : j->Value().y;
+Vec2 InputSystem::Steering() const {
+    Vec2 v{};
+    if (Joystick* j = Joystick::Active()) v = j->Value();
     auto held = [&](SDL_Scancode a, SDL_Scancode b) {
         return std::find(keysDown_.begin(), keysDown_.end(), a) != keysDown_.end() ||
                std::find(keysDown_.begin(), keysDown_.end(), b) != keysDown_.end();
     };
-    if (horizontal) {
-        v += (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
-             (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f) + gamepad_.x;
-    } else {
-        v += (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) -
-             (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f) + gamepad_.y;
-    }
-    return std::clamp(v, -1.0f, 1.0f);
+    auto key = [&](SDL_Scancode a, SDL_Scancode b) { return held(a, b) ? 1.0f : 0.0f; };
+    v.x += key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
+    v.y += key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+    // Every source together still gives no more than a full deflection, in the direction
+    // they point: two arrow keys fly a diagonal as fast as one key flies straight.
+    return (v + gamepad_).ClampedToUnit();
+}
+
+float InputSystem::Axis(bool horizontal) const {
+    Vec2 v = Steering();
+    return horizontal ? v.x : v.y;
 }
 
 bool InputSystem::PointerHeld() const {

@@ -35,7 +35,8 @@ public:
     void KeyChanged(SDL_Scancode key, bool down);
     /// Focus lost lets go of every pointer, key and stick.
     void FocusChanged(bool focused);
-    /// A gamepad's left stick, each axis in [-1, 1] with y up (0 inside the dead zone).
+    /// A gamepad's left stick with y up (0 inside the dead zone); shortened to length 1 if
+    /// longer, as a square-gated pad's corners read.
     void SetGamepadStick(Vec2 v);
 
     // ---- Scripted input ----
@@ -47,6 +48,8 @@ public:
     size_t PendingCommands() const { return commands_.size() - nextCommand_; }
 
     // ---- What the frame reads (through Input) ----
+    /// The steering vector of joystick, keys and gamepad together, inside the unit circle.
+    Vec2 Steering() const;
     float Axis(bool horizontal) const;
     bool PointerHeld() const;
     bool PointerReleasedThisFrame() const { return releasedThisFrame_; }

@@ -1,7 +1,5 @@
 #include "platform/ui/Joystick.h"
 
-#include <algorithm>
-
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
@@ -11,11 +9,10 @@ void Joystick::DescribeFields(FieldList<Joystick>& f) {
 }
 
 void Joystick::SetValue(Vec2 v) {
-    value_ = {std::clamp(v.x, -1.0f, 1.0f), std::clamp(v.y, -1.0f, 1.0f)};
+    // A thumb past the ring reads as on the ring, in the direction it points.
+    value_ = v.ClampedToUnit();
     if (knob && knob->IsLive()) {
-        // The knob stays on the ring, though a diagonal reads (1, 1).
         Vec2 at = value_ * range;
-        if (float m = at.Magnitude(); m > range) at = at * (range / m);
         if (auto* r = knob->GetComponent<RectTransform>())
             r->SetAnchoredPosition(at);
         else

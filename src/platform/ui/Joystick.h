@@ -4,7 +4,8 @@
 
 /// The on-screen joystick: a press inside its rectangle grabs the knob; dragging moves it up
 /// to `range` canvas units from the centre. It supplies the axes "Horizontal" and
-/// "Vertical", each clamped to [-1, 1] on its own (a full diagonal gives (1, 1)).
+/// "Vertical" as one vector inside the unit circle: a drag past the ring keeps its direction
+/// and reads as on the ring.
 class Joystick : public Component {
 public:
     float range = 150;
@@ -12,7 +13,7 @@ public:
     GameObject* knob = nullptr;
 
     Vec2 Value() const { return value_; }
-    /// Sets the deflection (as a drag would); each axis is clamped to [-1, 1].
+    /// Sets the deflection (as a drag would), shortened to length 1 if longer.
     void SetValue(Vec2 v);
     /// Deflects toward a pointer at `canvasPoint` (as a drag of the knob there would).
     void PointTo(Vec2 canvasPoint);

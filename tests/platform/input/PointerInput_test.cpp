@@ -87,12 +87,13 @@ TEST(SteeringKeysTest, KeysFeedTheAxesAndCountAsHoldingThePointer) {
     driver.Key("Left", true);
     driver.Key("W", true);
     driver.Step();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), -1);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -0.70711f, 1e-4f);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.70711f, 1e-4f);
     EXPECT_TRUE(Input::PointerHeld());
     driver.Key("Right", true);
     driver.Step();
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "opposite keys cancel";
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
     driver.Key("Left", false);
     driver.Key("Right", false);
     driver.Key("W", false);

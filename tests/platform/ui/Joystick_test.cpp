@@ -19,13 +19,15 @@ struct StickCase {
 };
 }  // namespace
 
-// Each axis is clamped on its own: a full diagonal gives (1, 1), not a unit vector.
-TEST(JoystickTest, AxesFollowTheDeflectionClampedPerAxis) {
+// A drag past the ring reads as on the ring in the same direction: no deflection is longer
+// than 1, so no direction flies faster than another.
+TEST(JoystickTest, AxesFollowTheDeflectionInsideTheUnitCircle) {
     const StickCase cases[] = {
         {{0.5f, -0.25f}, {0.5f, -0.25f}},
-        {{1, 1}, {1, 1}},
-        {{3, 0.5f}, {1, 0.5f}},
-        {{-2, -2}, {-1, -1}},
+        {{1, 1}, {0.70711f, 0.70711f}},
+        {{2, 1.1547f}, {0.86603f, 0.5f}},  // 30 degrees at twice the radius stays at 30
+        {{3, 0.5f}, {0.98639f, 0.16440f}},
+        {{-2, -2}, {-0.70711f, -0.70711f}},
         {{0, 0}, {0, 0}},
     };
     for (const StickCase& c : cases) {
@@ -37,12 +39,10 @@ TEST(JoystickTest, AxesFollowTheDeflectionClampedPerAxis) {
         EXPECT_NEAR(Input::GetAxis("Horizontal"), c.axes.x, 1e-4f);
         EXPECT_NEAR(Input::GetAxis("Vertical"), c.axes.y, 1e-4f);
         EXPECT_TRUE(Input::PointerHeld());
-        // The knob follows the clamped deflection but stays on the ring.
+        // The knob is drawn where the deflection reads: on or inside the ring.
         Vec2 knob = driver.Get<RectTransform>("Canvas/Joystick/Knob")->AnchoredPosition();
-        Vec2 drawn = c.axes * 150;
-        if (drawn.Magnitude() > 150) drawn = drawn * (150 / drawn.Magnitude());
-        EXPECT_NEAR(knob.x, drawn.x, 1e-2f);
-        EXPECT_NEAR(knob.y, drawn.y, 1e-2f);
+        EXPECT_NEAR(knob.x, c.axes.x * 150, 1e-2f);
+        EXPECT_NEAR(knob.y, c.axes.y * 150, 1e-2f);
     }
 }
 
