@@ -84,25 +84,9 @@ inline Bytes ReadFile(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// The shared fixtures folder: where the build says, else beside the main checkout when the
-// tests run from a git worktree of it.
+// The saves written by other programs, kept with the tests (tests/fixtures/README.md).
 inline std::filesystem::path FixturesDir() {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates{CONTRAIL_FIXTURES, "../shared/fixtures"};
-    const fs::path root = fs::path(CONTRAIL_TEST_DATA).parent_path().parent_path();
-    std::ifstream gitFile(root / ".git");
-    std::string line;
-    if (std::getline(gitFile, line) && line.rfind("gitdir: ", 0) == 0) {
-        // <main>/.git/worktrees/<name>
-        const fs::path mainRoot =
-            fs::path(line.substr(8)).parent_path().parent_path().parent_path();
-        candidates.push_back(mainRoot / "../shared/fixtures");
-    }
-    for (const auto& dir : candidates) {
-        std::error_code ec;
-        if (fs::is_directory(dir, ec)) return dir;
-    }
-    return candidates.front();
+    return CONTRAIL_FIXTURES;
 }
 
 // A new folder under the system's temporary folder, removed with its contents on every path

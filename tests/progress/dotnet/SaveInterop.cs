@@ -1,6 +1,7 @@
 // The .NET side of the save-file interop test: the same GameData record, serialised by the
 // platform's own BinaryFormatter. Built as Contrail.exe, version 1.0.0.0, so the library name
-// it writes is the one our writer uses.
+// it writes is the one our writer uses; built with -define:FIXTURES as SaveFixtures.exe, it
+// writes the foreign library name of the files under tests/fixtures/.
 //   read FILE...                       prints each file's eight values, one line per file
 //   write FILE v1 .. v8 [FILE v1 .. v8]  writes each record; values as "read" prints them
 using System;
@@ -9,7 +10,9 @@ using System.IO;
 using System.Reflection;
 using System.Runtime.Serialization.Formatters.Binary;
 
+#if !FIXTURES
 [assembly: AssemblyVersion("1.0.0.0")]
+#endif
 
 [Serializable]
 class GameData {
