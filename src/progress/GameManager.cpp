@@ -132,7 +132,9 @@ void GameManager::Save() {
             bytes = SaveFileWriter::Write(*data);
         }
         // Replaced whole or not at all: a crash or a full disk never leaves a cut file.
-        storage::WriteFileAtomic(SaveFilePath(), bytes);
+        if (storage::WriteFileAtomic(SaveFilePath(), bytes))
+            Log::Debug("Saved " + SaveFilePath() + ": hiScore " + std::to_string(hiScore) +
+                       ", stars " + std::to_string(stars));
     } catch (const std::exception&) {
         // A failed save keeps the progress in memory; the next save tries again.
     }
