@@ -10,6 +10,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "progress/GameManager.h"
+#include "threats/CarShield.h"
 #include "threats/Explosions.h"
 #include "threats/P_ObjectPooling.h"
 
@@ -81,6 +82,15 @@ void EnemyController::OnPhysicsStep() {
 void EnemyController::OnTrigger(Collider2D& other) {
     GameObject& hit = other.Owner();
     if (hit.tag == "Player") {
+        // An earlier contact of this step already brought the plane down: nothing is left to
+        // hit, and this missile freezes with the run.
+        if (!hit.ActiveInHierarchy()) return;
+        // A missile reaching the plane meets its raised shield first, whichever of the two
+        // contacts the step listed first.
+        if (CarShield* shield = CarShield::RaisedOn(hit)) {
+            shield->Stop(gameObject());
+            return;
+        }
         hit.SetActive(false);
         if (GameManager::instance) GameManager::instance->isGameOver = true;
         if (P_GuiManager::instance) P_GuiManager::instance->GameOver();

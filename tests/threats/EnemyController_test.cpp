@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Text.h"
 #include "support/ThreatsScene.h"
 #include "threats/P_ExplosionController.h"
 
@@ -153,5 +154,37 @@ TEST_F(EnemyControllerTest, EngineVolumeIsHalfOverTheSquaredDistanceUnclamped) {
         e->gameObject().SetActive(false);
     }
 }
+
+// Missiles already touching the plane when the step runs all report their contacts in that
+// one step: the first ends the run, the others find the plane gone and freeze with the run.
+class SameStepHitsTest : public ThreatsScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SameStepHitsTest, EndTheRunOnceWithTheLabelsOfTheFirst) {
+    const Vec3 around[] = {{-0.35f, 0, 0}, {0.35f, 0, 0}, {0, 0.35f, 0}};
+    Start();
+    GameManager::instance->hiScore = 3;
+    GameManager::instance->currentScore = 5;
+    auto* probe = plane()->AddComponent<DisableProbe>();
+    std::vector<EnemyController*> missiles;
+    // Standing still, apart from each other, each overlapping the plane.
+    for (int i = 0; i < GetParam(); ++i) missiles.push_back(Launch(around[i], 0, 0, 0));
+    d.Step(kDt);
+
+    EXPECT_FALSE(plane()->ActiveSelf());
+    EXPECT_EQ(probe->disables, 1);
+    EXPECT_EQ(Exploded(MissileEnd::plane), 1);
+    EXPECT_EQ(ActiveIn("explosions"), 1) << "one explosion, the plane's";
+    EXPECT_EQ(d.Get<Text>("Gui/Best")->text, "Best 3") << "the best before this run";
+    EXPECT_EQ(GameManager::instance->hiScore, 5);
+    int left = 0;
+    for (EnemyController* m : missiles) left += m->gameObject().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(left, GetParam() - 1) << "the later ones stay";
+    d.Step(kDt, 3);
+    for (EnemyController* m : missiles)
+        if (m->gameObject().ActiveSelf())
+            EXPECT_EQ(m->GetComponent<Rigidbody2D>()->Velocity(), (Vec2{0, 0})) << "frozen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Missiles, SameStepHitsTest, ::testing::Values(2, 3));
 
 }  // namespace

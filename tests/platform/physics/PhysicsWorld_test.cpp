@@ -31,11 +31,26 @@ private:
     }
 };
 
+// Adds "self<-other" to one log shared by every probe, to see the order across objects.
+class OrderProbe : public Component {
+public:
+    static inline std::vector<std::string> log;
+    static void DescribeFields(FieldList<OrderProbe>&) {}
+
+private:
+    void OnTrigger(Collider2D& other) override {
+        log.push_back(gameObject().name + "<-" + other.Owner().name);
+    }
+};
+
 constexpr float kStep = 0.02f;
 
 class PhysicsWorldTest : public ::testing::Test {
 protected:
-    PhysicsWorldTest() { ComponentRegistry::Register<TriggerProbe>("TriggerProbe"); }
+    PhysicsWorldTest() {
+        ComponentRegistry::Register<TriggerProbe>("TriggerProbe");
+        ComponentRegistry::Register<OrderProbe>("OrderProbe");
+    }
 
     // An object at `x` with a probe and the given physics components.
     static std::string Obj(const std::string& name, float x, const std::string& physics,
@@ -243,6 +258,68 @@ TEST_F(PhysicsWorldTest, ReloadReplacesTheBodies) {
     driver().Find("A")->transform().SetPosition({3, 0, 0});
     driver().Step(kStep);
     EXPECT_EQ(Hits("B"), std::vector<std::string>{"A"});
+}
+
+// The contacts of a step reach the hooks in the order Box2D reported them (the order of its
+// contact list), each contact to its first shape's object, then to its second's. This is what
+// lets the shield's contact, when Box2D lists it first, remove a missile before it reaches
+// the plane.
+TEST_F(PhysicsWorldTest, ContactsOfAStepArriveInTheOrderBox2DReportedThem) {
+    const std::string probe = R"(, {"type": "OrderProbe"})";
+    // One hub touched by three others that do not touch each other.
+    Load({Obj("Hub", 0, kBody + "," + kTrigger + probe), Obj("Left", -0.9f, kTrigger + probe),
+          Obj("Right", 0.9f, kTrigger + probe), Obj("Up", 0, kTrigger + probe)});
+    driver().Find("Up")->transform().SetPosition({0, 0.9f, 0});
+    OrderProbe::log.clear();
+    driver().Step(kStep);
+
+    std::vector<std::string> expected;
+    for (b2Contact* c = driver().physics().world().GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        auto name = [](b2Fixture* f) {
+            return reinterpret_cast<Collider2D*>(f->GetUserData().pointer)->Owner().name;
+        };
+        expected.push_back(name(c->GetFixtureA()) + "<-" + name(c->GetFixtureB()));
+        expected.push_back(name(c->GetFixtureB()) + "<-" + name(c->GetFixtureA()));
+    }
+    ASSERT_EQ(expected.size(), 6u) << "three contacts began in the one step";
+    EXPECT_EQ(OrderProbe::log, expected);
+}
+
+// A box collider has its size about its offset, turns with its object and grows with its
+// scale. A small probe is placed around it; it touches exactly where the box reaches.
+TEST_F(PhysicsWorldTest, BoxCollidersCoverTheirTurnedAndScaledRectangle) {
+    struct Case {
+        const char* what;
+        float rotation, scale;
+        Vec2 offset, probe;
+        bool touches;
+    } cases[] = {
+        // A 2 x 0.5 box: reaches 1 along x and 0.25 along y (the probe adds 0.05).
+        {"inside the long side's end", 0, 1, {}, {0.9f, 0}, true},
+        {"past the long side's end", 0, 1, {}, {1.2f, 0}, false},
+        {"above the short half height", 0, 1, {}, {0, 0.4f}, false},
+        {"turned a quarter, along y", 90, 1, {}, {0, 0.9f}, true},
+        {"turned a quarter, no longer along x", 90, 1, {}, {0.9f, 0}, false},
+        {"scaled twice, the end moves out", 0, 2, {}, {1.9f, 0}, true},
+        {"scaled twice, the height too", 0, 2, {}, {0, 0.45f}, true},
+        {"scaled twice, still bounded", 0, 2, {}, {2.2f, 0}, false},
+        {"offset to the right", 0, 1, {1, 0}, {1.9f, 0}, true},
+        {"offset away from the centre", 0, 1, {1, 0}, {-0.5f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string box = R"({"type": "BoxCollider2D", "size": [2, 0.5], "offset": [)" +
+                          std::to_string(c.offset.x) + "," + std::to_string(c.offset.y) + "]}";
+        Load({Obj("Box", 0, box),
+              Obj("Probe", 20, kBody + "," + R"({"type": "CircleCollider2D", "radius": 0.05})")});
+        Transform& t = driver().Find("Box")->transform();
+        t.SetRotation(c.rotation);
+        t.SetLocalScale({c.scale, c.scale, 1});
+        driver().Find("Probe")->transform().SetPosition({c.probe.x, c.probe.y, 0});
+        driver().Step(kStep);
+        EXPECT_EQ(Hits("Probe").size(), c.touches ? 1u : 0u);
+    }
 }
 
 }  // namespace
