@@ -19,7 +19,7 @@ shot() {
   name=$1 seconds=$2
   shift 2
   mkdir -p "$work/$name"
-  xvfb-run -a "$game" --data-dir "$work/$name" --seed 5 --dt 0.016666667 "$@" \
+  xvfb-run -a "$game" --data-dir "$work/$name" --seed 5 --dt 0.016666667 --window 540x960 "$@" \
     --seconds "$seconds" --screenshot "$out/$name.png" 2>"$work/$name.log" ||
     { cat "$work/$name.log" >&2; exit 1; }
   echo "docs/screenshots/$name.png"

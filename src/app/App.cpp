@@ -51,6 +51,17 @@ std::string App::FindDataDir(const std::string& given) {
     return ".";
 }
 
+WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& options) {
+    WindowOptions w;
+    w.width = cl.windowWidth;
+    w.height = cl.windowHeight;
+    w.fullscreen = cl.fullscreen;
+    w.vsync = cl.vsync;
+    w.iconPath = options.assetsDir + "/" + kWindowIcon;
+    w.settingsPath = options.dataDir + "/" + kWindowSettings;
+    return w;
+}
+
 void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl) {
     const float dt = static_cast<float>(cl.dt);
     for (long frame = 0;; ++frame) {
@@ -101,7 +112,7 @@ int App::Main(int argc, char** argv) {
 
     RegisterGameModules();
     // The backend is chosen once; nothing else knows which one runs.
-    std::unique_ptr<Backend> backend = Backend::Create(cl.headless);
+    std::unique_ptr<Backend> backend = Backend::Create(cl.headless, WindowOptionsOf(cl, options));
     std::string openError;
     if (!backend->Open(openError)) {
         std::fprintf(stderr, "contrail: %s\n", openError.c_str());

@@ -5,6 +5,8 @@
 
 class Backend;
 class Engine;
+struct EngineOptions;
+struct WindowOptions;
 
 /// The program: picks the assets and data folders and the backend, loads the game's scene
 /// and runs the frame loop until the window closes or the run's limit is reached.
@@ -20,6 +22,12 @@ public:
     static std::string FindDataDir(const std::string& given);
     /// The game's own scene file, relative to the assets folder.
     static constexpr const char* kGameScene = "scenes/game.json";
+    /// The window's icon, relative to the assets folder.
+    static constexpr const char* kWindowIcon = "icon/contrail-128.png";
+    /// How the window was left, in the data folder (apart from the save).
+    static constexpr const char* kWindowSettings = "window.json";
+    /// The window a run asks for: its flags, the icon and where the window is remembered.
+    static WindowOptions WindowOptionsOf(const CommandLine& cl, const EngineOptions& options);
 
 private:
     /// The frame loop: until the frame or time limit, or the window closes.

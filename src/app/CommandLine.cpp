@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/backend/WindowSettings.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -22,6 +24,16 @@ bool ParseNumber(const std::string& text, T& out) {
         return ec == std::errc() && end == text.data() + text.size();
     }
 }
+// "WxH" with both sides in the window's range.
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    auto inRange = [](int v) {
+        return v >= WindowSettings::kMinSide && v <= WindowSettings::kMaxSide;
+    };
+    return inRange(w) && inRange(h);
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -39,6 +51,10 @@ const char* CommandLine::Usage() {
            "  --autopilot         let the game fly itself\n"
            "  --screenshot PATH   write the last frame as PNG\n"
            "  --report            print a JSON report of the run at exit\n"
+           "  --window WxH        open a window of W x H screen points (this run only)\n"
+           "  --fullscreen        open fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --windowed          open in a window, not fullscreen\n"
+           "  --no-vsync          draw frames as fast as they come, not at the display's rate\n"
            "  --signed-out        play with the leaderboard user signed out\n"
            "  --leaderboard       print the best ten stored scores and exit\n"
            "  --help              this text\n"
@@ -100,6 +116,22 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.report = true;
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
+        } else if (arg == "--window") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseWindowSize(v, cl.windowWidth, cl.windowHeight)) {
+                error = "--window needs a size WxH, each side a whole number of points from " +
+                        std::to_string(WindowSettings::kMinSide) + " to " +
+                        std::to_string(WindowSettings::kMaxSide) + ", not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--fullscreen" || arg == "--windowed") {
+            if (cl.fullscreen && *cl.fullscreen != (arg == "--fullscreen")) {
+                error = "--fullscreen and --windowed cannot both be given";
+                return std::nullopt;
+            }
+            cl.fullscreen = arg == "--fullscreen";
+        } else if (arg == "--no-vsync") {
+            cl.vsync = false;
         } else if (arg == "--signed-out") {
             cl.signedOut = true;
         } else if (arg == "--leaderboard") {

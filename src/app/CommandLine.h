@@ -19,6 +19,10 @@ struct CommandLine {
     bool report = false;
     bool autopilot = false;
     bool signedOut = false;
+    int windowWidth = 0;  ///< --window WxH in screen points (0: not given)
+    int windowHeight = 0;
+    std::optional<bool> fullscreen;  ///< --fullscreen (true) or --windowed (false)
+    bool vsync = true;
     bool leaderboard = false;
     bool help = false;
     bool version = false;

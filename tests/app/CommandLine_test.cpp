@@ -105,8 +105,19 @@ TEST_F(Program, HelpAndVersionExitZero) {
 
 TEST_F(Program, BadArgumentsExitTwoWithOneLine) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},   {"--frames"},       {"--frames", "ten"}, {"--frames", "-1"},
-        {"--dt", "0"}, {"--seconds", "x"}, {"--seed", "-3"},    {"--scene"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-1"},
+        {"--dt", "0"},
+        {"--seconds", "x"},
+        {"--seed", "-3"},
+        {"--scene"},
+        {"--window", "540"},
+        {"--window", "0x960"},
+        {"--window", "540x960x2"},
+        {"--window", "20x20"},
+        {"--fullscreen", "--windowed"},
     };
     for (auto& args : cases) {
         Result r = Run(args);

@@ -45,7 +45,8 @@ binary_run::Outcome RunScreen(const TempDir& dir, const Screen& s) {
     std::vector<std::string> args = {
         "--data-dir",   folder + "/data",      "--seed",    "11",
         "--input",      folder + "/input.txt", "--seconds", std::to_string(s.seconds),
-        "--screenshot", folder + "/shot.png",  "--report"};
+        "--screenshot", folder + "/shot.png",  "--report",  "--window",
+        "540x960"};
     args.insert(args.end(), s.extra.begin(), s.extra.end());
     return binary_run::Run(args, folder);
 }

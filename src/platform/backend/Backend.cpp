@@ -3,9 +3,9 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
-std::unique_ptr<Backend> Backend::Create(bool headless) {
+std::unique_ptr<Backend> Backend::Create(bool headless, const WindowOptions& window) {
     if (headless) return std::make_unique<HeadlessBackend>();
-    return std::make_unique<SdlBackend>();
+    return std::make_unique<SdlBackend>(window);
 }
 
 void Backend::Attach(Engine& engine) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/WindowSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
@@ -13,8 +14,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    /// A window backend, or a headless one.
-    static std::unique_ptr<Backend> Create(bool headless);
+    /// A window backend (sized and placed by `window`), or a headless one.
+    static std::unique_ptr<Backend> Create(bool headless, const WindowOptions& window = {});
 
     /// Opens what the backend needs; false with a one-line `error` when it cannot (no
     /// display for a window).
@@ -27,6 +28,8 @@ public:
     /// The next frame's time in seconds: `fixed` headless; in a window the real time since
     /// the last frame, clamped to 0.333 s.
     virtual float FrameTime(float fixed) = 0;
+    /// Seconds between two refreshes of the display the game shows on (1/60 headless).
+    virtual double DisplayInterval() const { return 1.0 / 60; }
     virtual bool Headless() const = 0;
 
     InputSystem& input() { return input_; }

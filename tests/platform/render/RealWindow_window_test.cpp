@@ -11,7 +11,10 @@
 TEST(RealWindowTest, DrawsSpritesTextAndAButton) {
     RegisterGameModules();
     Log::SetEcho(false);
-    std::unique_ptr<Backend> backend = Backend::Create(false);
+    WindowOptions window;
+    window.width = 540;
+    window.height = 960;
+    std::unique_ptr<Backend> backend = Backend::Create(false, window);
     std::string error;
     ASSERT_TRUE(backend->Open(error)) << error;
     EngineOptions options;

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_image.h>
+
 #include "platform/core/Log.h"
 #include "platform/render/ScreenLayout.h"
 
 namespace {
 constexpr float kMaxFrameTime = 0.333f;
 constexpr float kStickDeadZone = 0.2f;
+// A display that does not say how often it refreshes is taken to refresh at 60 Hz.
+constexpr int kDefaultRefresh = 60;
+
+bool IsFullscreen(SDL_Window* w) {
+    return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 }  // namespace
 
 SdlBackend::~SdlBackend() {
+    if (window_) Remember();
     // The renderer system's textures go before the SDL renderer they belong to.
     renderer_.UseOffscreen(0, 0);
     if (pad_) SDL_GameControllerClose(pad_);
@@ -43,14 +52,34 @@ bool SdlBackend::Open(std::string& error) {
     // Gamepads are optional: a machine without them still plays.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Error(std::string("no gamepad support: ") + SDL_GetError());
-    window_ = SDL_CreateWindow("Contrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    std::optional<WindowSettings> remembered;
+    if (!options_.settingsPath.empty()) {
+        std::string warning;
+        remembered = WindowSettings::Load(options_.settingsPath, warning);
+        if (!warning.empty()) Log::Error(warning);
+    }
+    int display = 0;
+    const ScreenRect usable = UsableArea(remembered, display);
+    windowed_ = WindowSettings::Choose(options_, remembered, usable);
+    const int x = windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    const int y = windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (windowed_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Contrail", x, y, windowed_.width, windowed_.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    sdlRenderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SetIcon();
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        displayInterval_ = 1.0 / mode.refresh_rate;
+    else
+        displayInterval_ = 1.0 / kDefaultRefresh;
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+    if (options_.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (!sdlRenderer_) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -62,6 +91,62 @@ bool SdlBackend::Open(std::string& error) {
     renderer_.UseWindow(sdlRenderer_);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+ScreenRect SdlBackend::UsableArea(const std::optional<WindowSettings>& wanted, int& display) const {
+    display = 0;
+    if (wanted && wanted->positioned) {
+        // The screen under the remembered window's centre, if it is still there.
+        const int cx = wanted->x + wanted->width / 2, cy = wanted->y + wanted->height / 2;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) == 0 && ScreenRect{b.x, b.y, b.w, b.h}.Contains(cx, cy))
+                display = i;
+        }
+    }
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0)
+        return {0, 0, 540 * 10 / 9, 960 * 10 / 9};
+    return {r.x, r.y, r.w, r.h};
+}
+
+void SdlBackend::SetIcon() {
+    if (options_.iconPath.empty()) return;
+    SDL_Surface* icon = IMG_Load(options_.iconPath.c_str());
+    if (!icon) {
+        Log::Error("window icon " + options_.iconPath + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlBackend::NoteWindowed() {
+    if (IsFullscreen(window_)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.positioned = true;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    const bool full = IsFullscreen(window_);
+    NoteWindowed();
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+}
+
+void SdlBackend::Remember() {
+    // A size given by a flag is for this run only.
+    if (options_.settingsPath.empty() || options_.width > 0) return;
+    NoteWindowed();
+    WindowSettings s = windowed_;
+    s.fullscreen = IsFullscreen(window_);
+    if (!s.Save(options_.settingsPath))
+        Log::Error(options_.settingsPath + ": cannot remember the window's size and place");
+}
+
+double SdlBackend::DisplayInterval() const {
+    return displayInterval_;
 }
 
 Vec2 SdlBackend::ToCanvas(float windowX, float windowY) const {
@@ -92,6 +177,15 @@ bool SdlBackend::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    NoteWindowed();
+                if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    SDL_DisplayMode mode;
+                    if (SDL_GetCurrentDisplayMode(e.window.data1, &mode) == 0)
+                        displayInterval_ =
+                            1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
                     input_.FocusChanged(false);
@@ -134,9 +228,17 @@ bool SdlBackend::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (!e.key.repeat) input_.KeyChanged(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            case SDL_KEYUP: {
+                // F11 and Alt+Enter belong to the window, not to the game.
+                const SDL_Scancode key = e.key.keysym.scancode;
+                const bool enter = key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER;
+                if (key == SDL_SCANCODE_F11 || (enter && (e.key.keysym.mod & KMOD_ALT))) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+                    break;
+                }
+                if (!e.key.repeat) input_.KeyChanged(key, e.type == SDL_KEYDOWN);
                 break;
+            }
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;
@@ -158,6 +260,16 @@ bool SdlBackend::PumpEvents() {
 
 float SdlBackend::FrameTime(float) {
     uint64_t now = SDL_GetPerformanceCounter();
+    if (options_.vsync) {
+        // Vsync does not always wait (a minimised window, some drivers, a virtual display):
+        // wait out the rest of the display's interval here so no frame comes early.
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double left = displayInterval_ - static_cast<double>(now - lastCounter_) / freq;
+        if (left > 0.001) {
+            SDL_Delay(static_cast<Uint32>(left * 1000));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
     float dt =
         static_cast<float>(now - lastCounter_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;

@@ -2,30 +2,48 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/backend/Backend.h"
 
-/// A resizable window (540 x 960 at first, drawn at its full pixel size), a vsynced renderer,
-/// mouse, touch, keyboard and gamepad events, and real frame times.
+/// A resizable window drawn at its full pixel size (sharp on high-DPI screens) with the
+/// game's icon; sized by a flag, else as it was left last time, else fitted to the screen it
+/// opens on. F11 and Alt+Enter toggle fullscreen. A renderer that waits for the display's
+/// refresh (or, with vsync off, draws as fast as it can); mouse, touch, keyboard and gamepad
+/// events, and real frame times. Frames never come faster than the display refreshes unless
+/// vsync is off, so menus do not keep a processor core busy.
 class SdlBackend : public Backend {
 public:
-    SdlBackend() = default;
+    explicit SdlBackend(WindowOptions options = {}) : options_(std::move(options)) {}
+    /// Remembers how the window stands (unless its size was given by a flag), then closes it.
     ~SdlBackend() override;
 
     bool Open(std::string& error) override;
     bool PumpEvents() override;
     float FrameTime(float fixed) override;
+    double DisplayInterval() const override;
     bool Headless() const override { return false; }
 
 private:
     // A point in window coordinates, in canvas units.
     Vec2 ToCanvas(float windowX, float windowY) const;
     void ReadGamepad();
+    // The usable area of the screen a window at `wanted` would open on.
+    ScreenRect UsableArea(const std::optional<WindowSettings>& wanted, int& display) const;
+    void SetIcon();
+    void ToggleFullscreen();
+    // Notes the windowed size and place, which fullscreen hides.
+    void NoteWindowed();
+    void Remember();
+
+    WindowOptions options_;
+    WindowSettings windowed_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     uint64_t lastCounter_ = 0;
+    double displayInterval_ = 1.0 / 60;
     bool quit_ = false;
     bool focused_ = true;
 };

@@ -1,0 +1,118 @@
+// The program's window under Xvfb: its first size fits the screen, it comes back as it was
+// left, and the flags override both for one run without being remembered.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/backend/WindowSettings.h"
+#include "support/BinaryRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Size {
+    int w = 0, h = 0;
+};
+
+// The width and height of a PNG file, from its header.
+Size PngSize(const std::string& path) {
+    const std::string head = binary_run::Slurp(path).substr(0, 24);
+    if (head.size() < 24) return {};
+    auto be32 = [&](size_t at) {
+        return static_cast<int>(
+            static_cast<uint8_t>(head[at]) << 24 | static_cast<uint8_t>(head[at + 1]) << 16 |
+            static_cast<uint8_t>(head[at + 2]) << 8 | static_cast<uint8_t>(head[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_Rect r, b;
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &r), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_GetDisplayBounds(0, &b), 0) << SDL_GetError();
+        usable = {r.x, r.y, r.w, r.h};
+        screen = {b.w, b.h};
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::filesystem::create_directories(dir / "data");
+    }
+
+    // A few frames in a window; the picture of the last one is the window's size in pixels.
+    binary_run::Outcome Run(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--data-dir", dir / "data",   "--frames",
+                                         "5",          "--screenshot", dir / "shot.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return binary_run::Run(args, dir.path());
+    }
+    nlohmann::json Remembered() {
+        return nlohmann::json::parse(binary_run::Slurp(dir / "data/window.json"), nullptr, false);
+    }
+    void Remember(const std::string& text) { std::ofstream(dir / "data/window.json") << text; }
+
+    TempDir dir;
+    ScreenRect usable;
+    Size screen;
+};
+
+TEST_F(GameWindow, FirstWindowFitsTheScreenAndIsRemembered) {
+    auto r = Run({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const WindowSettings fitted = WindowSettings::Fitted(usable);
+    Size shot = PngSize(dir / "shot.png");
+    EXPECT_EQ(shot.w, fitted.width);
+    EXPECT_EQ(shot.h, fitted.height);
+    auto saved = Remembered();
+    EXPECT_EQ(saved["width"], fitted.width);
+    EXPECT_EQ(saved["height"], fitted.height);
+    EXPECT_EQ(saved["fullscreen"], false);
+}
+
+TEST_F(GameWindow, RememberedWindowComesBackAndFlagsOverrideItForOneRun) {
+    const std::string left = R"({"width": 450, "height": 700, "x": 30, "y": 40})";
+    Remember(left);
+    auto r = Run({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, 450);
+    EXPECT_EQ(PngSize(dir / "shot.png").h, 700);
+    EXPECT_EQ(Remembered()["x"], 30);
+    EXPECT_EQ(Remembered()["y"], 40);
+
+    // An explicit size is for this run only: the remembered window stays as it was.
+    r = Run({"--window", "540x960"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, 540);
+    EXPECT_EQ(PngSize(dir / "shot.png").h, 960);
+    EXPECT_EQ(Remembered()["width"], 450);
+
+    // Fullscreen covers the screen and is remembered with the windowed size beneath it.
+    r = Run({"--fullscreen"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, screen.w);
+    EXPECT_EQ(PngSize(dir / "shot.png").h, screen.h);
+    EXPECT_EQ(Remembered()["fullscreen"], true);
+    EXPECT_EQ(Remembered()["width"], 450);
+    r = Run({"--windowed"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, 450);
+    EXPECT_EQ(Remembered()["fullscreen"], false);
+}
+
+TEST_F(GameWindow, ABadSettingsFileIsNamedAndTheWindowOpensFitted) {
+    Remember(R"({"width": "wide", "height": 700})");
+    auto r = Run({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(dir / "data/window.json" + ": width: "), std::string::npos) << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, WindowSettings::Fitted(usable).width);
+    EXPECT_EQ(Remembered()["width"], WindowSettings::Fitted(usable).width)
+        << "the bad file is replaced by the window as it was left";
+}
+
+}  // namespace
