@@ -10,8 +10,8 @@
 //   CONTRAIL_KILL_MARK    a file that gets the name of the step it died at (optional)
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,8 +46,8 @@ void MaybeDie(int stepIndex) {
     if (stepIndex != chosen || !Roll()) return;
     const char* step = kSteps[stepIndex];
     if (const char* mark = std::getenv("CONTRAIL_KILL_MARK")) {
-        static auto open = reinterpret_cast<int (*)(const char*, int, ...)>(
-            ::dlsym(RTLD_NEXT, "open"));
+        static auto open =
+            reinterpret_cast<int (*)(const char*, int, ...)>(::dlsym(RTLD_NEXT, "open"));
         const int fd = open(mark, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
             static auto next = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(
