@@ -40,7 +40,7 @@ std::pair<double, int> FlyOnce(const fs::path& data, uint32_t seed, double cap) 
     Engine engine(options);
     backend->Attach(engine);
     PhysicsWorld physics;
-    AudioSystem audio(AudioSystem::Backend::Recording);
+    AudioSystem audio(backend->audioDevice());
     Autopilot pilot(backend->input());
     engine.AddSystem(&physics);
     engine.AddSystem(&audio);

@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +16,6 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/Url.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +39,8 @@ std::string App::FindAssets(const std::string& given, const char* argv0) {
 
 std::string App::FindDataDir(const std::string& given) {
     if (!given.empty()) return given;
-    if (char* pref = SDL_GetPrefPath("Contrail", "contrail")) {
-        std::string dir = pref;
-        SDL_free(pref);
-        if (!dir.empty() && dir.back() == '/') dir.pop_back();
-        return dir;
-    }
-    return ".";
+    std::string dir = Backend::DataFolder();
+    return dir.empty() ? "." : dir;
 }
 
 WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& options) {
@@ -119,16 +111,13 @@ int App::Main(int argc, char** argv) {
         return 1;
     }
     try {
-        // A window opens the menu's links in the browser; headless runs only record them.
-        SetUrlOpening(!cl.headless);
         Engine engine(options);
         backend->Attach(engine);
         if (!cl.input.empty()) backend->input().LoadScript(cl.input);
-        // Physics and sound: without a window sounds are recorded, with one they play. Both
-        // go before the engine: they give back what the engine's clips and bodies hold.
+        // Physics and sound (through the backend's device: recorded headless, heard in a
+        // window). Both go before the engine: they give back what its clips and bodies hold.
         PhysicsWorld physics;
-        AudioSystem audio(cl.headless ? AudioSystem::Backend::Recording
-                                      : AudioSystem::Backend::Mixer);
+        AudioSystem audio(backend->audioDevice());
         // The pilot plays through the same input a player uses.
         Autopilot pilot(backend->input());
         engine.AddSystem(&physics);

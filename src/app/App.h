@@ -18,7 +18,7 @@ public:
     /// The assets folder: `given` if set, else the first of beside the program, the source
     /// tree's, and the installed data folder that holds the game's scene.
     static std::string FindAssets(const std::string& given, const char* argv0);
-    /// The persistent data folder: `given` if set, else the platform's preference path.
+    /// The persistent data folder: `given` if set, else the host's data folder, else ".".
     static std::string FindDataDir(const std::string& given);
     /// The game's own scene file, relative to the assets folder.
     static constexpr const char* kGameScene = "scenes/game.json";

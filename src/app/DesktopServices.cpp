@@ -10,8 +10,7 @@
 #include "platform/services/SqliteLeaderboard.h"
 
 DesktopServices::DesktopServices(const CommandLine& cl, const std::string& dataDir)
-    : ads_(std::make_unique<HouseAdSdk>()),
-      bridge_(std::make_unique<DesktopJavaBridge>(!cl.headless)) {
+    : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<DesktopJavaBridge>()) {
     // The game plays on without a leaderboard; each report then logs why it was not sent.
     try {
         leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), !cl.signedOut);

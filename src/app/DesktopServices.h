@@ -10,7 +10,7 @@ class DesktopJavaBridge;
 
 /// The platform services of the desktop program, installed for as long as this lives: the
 /// house ads, the leaderboard stored in `dataDir`/leaderboard.db (signed in unless
-/// --signed-out) and the desktop Java bridge (clipboard only with a window).
+/// --signed-out) and the desktop Java bridge (its clipboard is the backend's host).
 class DesktopServices {
 public:
     /// A leaderboard database that cannot be opened is logged; the game plays without it.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/Key.h"
 #include "platform/services/Clock.h"
 #include "platform/services/ScreenGrab.h"
 #include "services/ServicesReport.h"
@@ -50,7 +49,7 @@ TestDriver::TestDriver(Options options) {
     engine_ = std::make_unique<Engine>(e);
     backend_->Attach(*engine_);
     physics_ = std::make_unique<PhysicsWorld>();
-    audio_ = std::make_unique<AudioSystem>(AudioSystem::Backend::Recording);
+    audio_ = std::make_unique<AudioSystem>(backend_->audioDevice());
     engine_->AddSystem(physics_.get());
     engine_->AddSystem(audio_.get());
 }
@@ -97,8 +96,7 @@ void TestDriver::Drag(const std::string& name, float dx) {
 
 void TestDriver::Key(const std::string& name, bool down) {
     InputCommand c = Now(InputCommand::Verb::Key, name, "Key");
-    if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
-        Fail("unknown key name '" + name + "'");
+    if (KeyFromName(name) == Key::Unknown) Fail("unknown key name '" + name + "'");
     c.down = down;
     input().Queue(c);
 }
@@ -107,6 +105,7 @@ TestDriver::~TestDriver() {
     // The systems go first: the engine then frees the scene without running hooks.
     engine_->RemoveSystem(audio_.get());
     engine_->RemoveSystem(physics_.get());
+    backend_->Detach(*engine_);
     audio_.reset();
     physics_.reset();
     engine_.reset();

@@ -66,7 +66,7 @@ public:
     void Release();
     /// Drags the scroll view on object `name` by `dx` canvas units, then releases.
     void Drag(const std::string& name, float dx);
-    /// Presses (down) or releases a key by SDL name ("Left", "W").
+    /// Presses (down) or releases a key by name ("Left", "W").
     void Key(const std::string& name, bool down);
 
     /// The object at `path` from a root; fails the test when there is none.

@@ -6,6 +6,6 @@ struct AudioClip : Asset {
     using Asset::Asset;
     /// Length in seconds (0 until the audio layer has decoded it).
     float length = 0;
-    /// The decoded sound of the mixer backend (Mix_Chunk*), or nullptr.
+    /// The audio device's decoded sound, or nullptr.
     void* chunk = nullptr;
 };

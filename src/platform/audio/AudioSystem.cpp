@@ -1,8 +1,5 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -13,84 +10,36 @@
 namespace {
 // Game time is a sum of float frame times; an end within this of now has been reached.
 constexpr double kTimeSlack = 1e-6;
-constexpr int kFirstChannels = 32;
 
 float Clamp01(float v) {
     if (!(v > 0)) return 0;  // NaN is silence
     return v < 1 ? v : 1;
 }
 
-int MixerLevel(float heard) {
-    return static_cast<int>(std::lround(heard * MIX_MAX_VOLUME));
-}
-
 std::string FullPath(const AudioClip& clip) {
     return Engine::Current().resources().PathOf(clip.path);
 }
-
-// Seconds of sound in `bytes` of samples in `format`.
-float Seconds(uint32_t bytes, int frequency, Uint16 format, int channels) {
-    int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-    if (frequency <= 0 || frameBytes <= 0) return 0;
-    return static_cast<float>(static_cast<double>(bytes) / frameBytes / frequency);
-}
 }  // namespace
 
-AudioSystem::AudioSystem(Backend backend) : backend_(backend) {
+AudioSystem::AudioSystem(AudioDevice& device) : device_(device) {
     current_ = this;
     // Each audio system starts at full global volume.
     AudioListener::SetGlobalVolume(1);
-    if (backend_ != Backend::Mixer) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("audio: no sound device (") + Mix_GetError() +
-                   "); the game runs silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    deviceOpen_ = true;
-    Mix_AllocateChannels(kFirstChannels);
 }
 
 AudioSystem::~AudioSystem() {
-    if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        for (void* chunk : chunks_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        // The clips (still owned by the engine's resources) no longer hold the mixer's sounds.
-        for (AudioClip* clip : prepared_) clip->chunk = nullptr;
-    }
+    device_.Halt(-1);
+    // The clips (still owned by the engine's resources) no longer hold the device's sounds.
+    for (AudioClip* clip : prepared_) clip->chunk = nullptr;
     if (current_ == this) current_ = nullptr;
 }
 
 void AudioSystem::Prepare(AudioClip& clip) {
     if (!prepared_.insert(&clip).second) return;
     std::string path = FullPath(clip);
-    if (deviceOpen_) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) {
-            Log::Error("audio: cannot read " + path + " (" + Mix_GetError() + ")");
-            return;
-        }
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
-        clip.chunk = chunk;
-        clip.length = Seconds(chunk->alen, frequency, format, channels);
-        chunks_.push_back(chunk);
-        return;
-    }
-    // Without a device the length still comes from the file's own header.
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
-        Log::Error("audio: cannot read " + path + " (" + SDL_GetError() + ")");
-        return;
-    }
-    clip.length = Seconds(bytes, spec.freq, spec.format, spec.channels);
-    SDL_FreeWAV(buffer);
+    std::string error;
+    if (!device_.Load(path, clip.chunk, clip.length, error))
+        Log::Error("audio: cannot read " + path + " (" + error + ")");
 }
 
 float AudioSystem::HeardVolume(const AudioSource& source) {
@@ -110,41 +59,21 @@ void AudioSystem::Play(AudioSource& source, AudioClip& clip, bool oneShot) {
     std::erase_if(sounds_, [](const Sound& s) { return s.key == nullptr; });
 
     const float heard = HeardVolume(source);
-    Sound sound{&source,
-                &source,
-                &clip,
-                Time::time() + clip.length,
-                !oneShot && source.loop,
-                oneShot,
-                -1,
-                MixerLevel(heard)};
-    if (deviceOpen_ && clip.chunk) {
-        int channel = FreeChannel();
-        Mix_Volume(channel, sound.appliedLevel);
-        if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(clip.chunk), sound.loop ? -1 : 0) >= 0)
-            sound.channel = channel;
+    Sound sound{&source, &source, &clip, Time::time() + clip.length, !oneShot && source.loop,
+                oneShot, -1,      heard};
+    if (clip.chunk) {
+        busy_.clear();
+        for (const Sound& s : sounds_)
+            if (s.channel >= 0 && Sounding(s)) busy_.push_back(s.channel);
+        sound.channel = device_.Play(clip.chunk, sound.loop, heard, busy_);
     }
     sounds_.push_back(sound);
-    if (backend_ == Backend::Recording)
+    if (device_.Records())
         plays_.push_back({clip.path, source.gameObject().Path(), Time::time(), oneShot, heard});
 }
 
-int AudioSystem::FreeChannel() {
-    int count = Mix_AllocateChannels(-1);
-    std::vector<bool> taken(count, false);
-    for (const Sound& s : sounds_)
-        if (s.channel >= 0 && s.channel < count && Sounding(s)) taken[s.channel] = true;
-    // Prefer a quiet channel, then one that only plays the tail of a finished sound.
-    for (int ch = 0; ch < count; ++ch)
-        if (!taken[ch] && !Mix_Playing(ch)) return ch;
-    for (int ch = 0; ch < count; ++ch)
-        if (!taken[ch]) return ch;
-    Mix_AllocateChannels(count * 2);
-    return count;
-}
-
 void AudioSystem::Halt(Sound& s) {
-    if (s.channel >= 0) Mix_HaltChannel(s.channel);
+    if (s.channel >= 0) device_.Halt(s.channel);
     s.channel = -1;
     s.key = nullptr;
 }
@@ -183,16 +112,16 @@ void AudioSystem::ApplyVolumes() {
     for (Sound& s : sounds_) {
         AudioSource* source = s.source.get();
         if (!source || s.channel < 0) continue;
-        int level = MixerLevel(HeardVolume(*source));
+        float level = HeardVolume(*source);
         if (level == s.appliedLevel) continue;
         s.appliedLevel = level;
-        Mix_Volume(s.channel, level);
+        device_.SetLevel(s.channel, level);
     }
 }
 
 void AudioSystem::Present() {
-    // Finished sounds leave the list (the mixer lets their channel run out by itself);
-    // volumes written straight into sources' fields reach the mixer here.
+    // Finished sounds leave the list (the device lets their channel run out by itself);
+    // volumes written straight into sources' fields reach the device here.
     std::erase_if(sounds_, [&](const Sound& s) { return !Sounding(s) || !s.source; });
     ApplyVolumes();
 }

@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
@@ -11,17 +12,13 @@ class AudioSource;
 
 /// What is sounding: every audio source's clip and one-shots, with the time each one ends
 /// (by the clip's length), and the heard volume of each (the source's volume clamped to
-/// [0, 1] times the clamped global volume). Two backends keep the same state:
-/// - Mixer plays through SDL2_mixer. Without a sound device it logs that once and the game
-///   runs on silent.
-/// - Recording plays nothing and records every play, for headless runs and tests.
-/// Create it after the Engine and destroy it before; add it with Engine::AddSystem (it
-/// tidies up in Present).
+/// [0, 1] times the clamped global volume). It plays through the backend's audio device and
+/// keeps the same state whether the device sounds or not; a device nobody hears makes it
+/// record every play, for headless runs and tests. Create it after the Engine and destroy it
+/// before, and before its device; add it with Engine::AddSystem (it tidies up in Present).
 class AudioSystem : public EngineSystem {
 public:
-    enum class Backend { Mixer, Recording };
-
-    /// One call of Play or PlayOneShot, as the recording backend saw it.
+    /// One call of Play or PlayOneShot, as the record keeps it.
     struct PlayRecord {
         std::string clip;    ///< the clip's asset path
         std::string object;  ///< path of the source's object
@@ -30,7 +27,8 @@ public:
         float volume;  ///< heard volume at the start, in [0, 1]
     };
 
-    explicit AudioSystem(Backend backend);
+    /// Plays through `device` (not owned).
+    explicit AudioSystem(AudioDevice& device);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -38,9 +36,8 @@ public:
     /// The system sources play through, or nullptr when none exists.
     static AudioSystem* Current() { return current_; }
 
-    Backend backend() const { return backend_; }
-    /// Whether the mixer has a sound device (always false for the recording backend).
-    bool DeviceOpen() const { return deviceOpen_; }
+    /// Whether sound really comes out.
+    bool DeviceOpen() const { return device_.Audible(); }
 
     /// Whether `source`'s clip is playing now (one-shots do not count).
     bool IsPlaying(const AudioSource& source) const;
@@ -51,7 +48,7 @@ public:
     /// What `source` is heard at, in [0, 1].
     static float HeardVolume(const AudioSource& source);
 
-    /// Every play so far (recording backend), oldest first.
+    /// Every play so far (when the device records), oldest first.
     const std::vector<PlayRecord>& Plays() const { return plays_; }
     /// Plays so far of the clip at `clipPath` (empty: of every clip).
     int PlayCount(const std::string& clipPath = {}) const;
@@ -78,19 +75,17 @@ private:
         double until;
         bool loop;
         bool oneShot;
-        int channel;       // mixer channel, -1 when silent
-        int appliedLevel;  // mixer volume last given to the channel (0..128)
+        int channel;         // device channel, -1 when silent
+        float appliedLevel;  // level last given to the channel
     };
 
     bool Sounding(const Sound& s) const;
     void Halt(Sound& s);
-    int FreeChannel();
 
     static inline AudioSystem* current_ = nullptr;
-    Backend backend_;
-    bool deviceOpen_ = false;
+    AudioDevice& device_;
     std::vector<Sound> sounds_;
     std::vector<PlayRecord> plays_;
-    std::vector<void*> chunks_;  // Mix_Chunk* this system loaded, freed when it closes
+    std::vector<int> busy_;
     std::unordered_set<AudioClip*> prepared_;
 };

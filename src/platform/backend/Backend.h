@@ -2,14 +2,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/backend/WindowSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Host.h"
 
 /// The machine side of the program, chosen once at start: a window (SDL: window, renderer,
-/// events, gamepads) or headless (no window; frames drawn off-screen only when captured).
-/// Either gives the engine the same input and rendering systems.
+/// events, gamepads, sound, links, clipboard) or headless (no window, sounds recorded, frames
+/// drawn off-screen only when captured). Either gives the engine the same input and rendering
+/// systems, an audio device and a host.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -20,7 +23,8 @@ public:
     /// Opens what the backend needs; false with a one-line `error` when it cannot (no
     /// display for a window).
     virtual bool Open(std::string& error) = 0;
-    /// Adds the backend's systems to `engine` (input, then rendering). Once, after Open.
+    /// Adds the backend's systems to `engine` (input, then rendering) and installs its host.
+    /// Once, after Open.
     void Attach(Engine& engine);
     void Detach(Engine& engine);
     /// Handles the machine's pending events; false once the player asked to quit.
@@ -31,6 +35,13 @@ public:
     /// Seconds between two refreshes of the display the game shows on (1/60 headless).
     virtual double DisplayInterval() const { return 1.0 / 60; }
     virtual bool Headless() const = 0;
+    /// The sound output for the audio system (after Open; it outlives the audio system).
+    virtual AudioDevice& audioDevice() = 0;
+    /// Links and the clipboard.
+    virtual Host& host() = 0;
+    /// The app's persistent data folder (the same for every backend: a headless run saves
+    /// where a window's does) without a trailing slash; "" when the system has none.
+    static std::string DataFolder();
 
     InputSystem& input() { return input_; }
     Renderer& renderer() { return renderer_; }

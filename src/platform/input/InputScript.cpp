@@ -1,13 +1,12 @@
 #include "platform/input/InputScript.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/SceneError.h"
+#include "platform/input/Key.h"
 
 namespace {
 std::string Trim(const std::string& s) {
@@ -88,8 +87,7 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
             auto [name, state] = LastWord(args);
             if (name.empty() || (state != "down" && state != "up"))
                 fail("key needs a key name and 'down' or 'up'");
-            if (SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
-                fail("unknown key name '" + name + "'");
+            if (KeyFromName(name) == Key::Unknown) fail("unknown key name '" + name + "'");
             c.name = name;
             c.down = state == "down";
         } else if (verb == "focus") {

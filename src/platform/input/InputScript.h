@@ -8,7 +8,7 @@ struct InputCommand {
     /// Game seconds at which it happens (the first frame whose time reaches it).
     double time = 0;
     Verb verb = Verb::Click;
-    /// Object name or path (Click, Drag) or SDL key name (Key).
+    /// Object name or path (Click, Drag) or key name (Key, see KeyName).
     std::string name;
     /// Stick deflection (Stick); drag distance in canvas units in `x` (Drag).
     float x = 0, y = 0;

@@ -17,16 +17,16 @@ constexpr double kTimeSlack = 1e-6;
 // Where a scripted hand rests when it steers without a joystick: off every widget.
 constexpr Vec2 kNowhere{-1000, -1000};
 
-bool IsSteeringKey(SDL_Scancode k) {
+bool IsSteeringKey(Key k) {
     switch (k) {
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_S:
+        case Key::Left:
+        case Key::Right:
+        case Key::Up:
+        case Key::Down:
+        case Key::A:
+        case Key::D:
+        case Key::W:
+        case Key::S:
             return true;
         default:
             return false;
@@ -59,7 +59,7 @@ void InputSystem::PointerMove(int64_t id, Vec2 p) {
 void InputSystem::PointerUp(int64_t id, Vec2 p) {
     events_.push_back({RawEvent::Kind::Up, id, p});
 }
-void InputSystem::KeyChanged(SDL_Scancode key, bool down) {
+void InputSystem::KeyChanged(Key key, bool down) {
     RawEvent e{RawEvent::Kind::Key};
     e.key = key;
     e.down = down;
@@ -89,13 +89,13 @@ void InputSystem::Queue(InputCommand command) {
 Vec2 InputSystem::Steering() const {
     Vec2 v{};
     if (Joystick* j = Joystick::Active()) v = j->Value();
-    auto held = [&](SDL_Scancode a, SDL_Scancode b) {
+    auto held = [&](Key a, Key b) {
         return std::find(keysDown_.begin(), keysDown_.end(), a) != keysDown_.end() ||
                std::find(keysDown_.begin(), keysDown_.end(), b) != keysDown_.end();
     };
-    auto key = [&](SDL_Scancode a, SDL_Scancode b) { return held(a, b) ? 1.0f : 0.0f; };
-    v.x += key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
-    v.y += key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
+    auto key = [&](Key a, Key b) { return held(a, b) ? 1.0f : 0.0f; };
+    v.x += key(Key::Right, Key::D) - key(Key::Left, Key::A);
+    v.y += key(Key::Up, Key::W) - key(Key::Down, Key::S);
     // Every source together still gives no more than a full deflection, in the direction
     // they point: two arrow keys fly a diagonal as fast as one key flies straight.
     return (v + gamepad_).ClampedToUnit();
@@ -109,7 +109,7 @@ float InputSystem::Axis(bool horizontal) const {
 bool InputSystem::PointerHeld() const {
     for (const Pointer& p : pointers_)
         if (p.steering) return true;
-    for (SDL_Scancode k : keysDown_)
+    for (Key k : keysDown_)
         if (IsSteeringKey(k)) return true;
     return gamepad_.x != 0 || gamepad_.y != 0;
 }
@@ -290,7 +290,7 @@ void InputSystem::Run(const InputCommand& c) {
             break;
         }
         case InputCommand::Verb::Key:
-            KeyChanged(SDL_GetScancodeFromName(c.name.c_str()), c.down);
+            KeyChanged(KeyFromName(c.name), c.down);
             break;
         case InputCommand::Verb::Focus:
             FocusChanged(c.down);

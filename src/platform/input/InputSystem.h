@@ -1,12 +1,11 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/Key.h"
 
 class Button;
 class ScrollView;
@@ -32,7 +31,7 @@ public:
     void PointerDown(int64_t id, Vec2 canvasPoint);
     void PointerMove(int64_t id, Vec2 canvasPoint);
     void PointerUp(int64_t id, Vec2 canvasPoint);
-    void KeyChanged(SDL_Scancode key, bool down);
+    void KeyChanged(Key key, bool down);
     /// Focus lost lets go of every pointer, key and stick.
     void FocusChanged(bool focused);
     /// A gamepad's left stick with y up (0 inside the dead zone); shortened to length 1 if
@@ -66,7 +65,7 @@ private:
         enum class Kind { Down, Move, Up, Key, Focus } kind;
         int64_t id = 0;
         Vec2 at{};
-        SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+        Key key = Key::Unknown;
         bool down = false;
     };
     struct Pointer {
@@ -84,7 +83,7 @@ private:
 
     std::vector<RawEvent> events_;
     std::vector<Pointer> pointers_;
-    std::vector<SDL_Scancode> keysDown_;
+    std::vector<Key> keysDown_;
     Vec2 gamepad_{};
     Vec2 pointerPosition_{540, 960};
     bool releasedThisFrame_ = false;

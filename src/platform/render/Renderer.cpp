@@ -1,13 +1,13 @@
 #include "platform/render/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -43,11 +43,9 @@ void CollectWorld(GameObject& object, std::vector<WorldItem>& out) {
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
 }
 
-SDL_Rect AreaRect(const ScreenLayout& l) {
-    int x0 = static_cast<int>(std::floor(l.areaX)), y0 = static_cast<int>(std::floor(l.areaY));
-    int x1 = static_cast<int>(std::ceil(l.areaX + l.areaW));
-    int y1 = static_cast<int>(std::ceil(l.areaY + l.areaH));
-    return {x0, y0, x1 - x0, y1 - y0};
+PixelRect AreaRect(const ScreenLayout& l) {
+    float x0 = std::floor(l.areaX), y0 = std::floor(l.areaY);
+    return {x0, y0, std::ceil(l.areaX + l.areaW) - x0, std::ceil(l.areaY + l.areaH) - y0};
 }
 }  // namespace
 
@@ -56,9 +54,6 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-    cache_.reset();
-    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
-    if (offscreen_) SDL_FreeSurface(offscreen_);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -66,40 +61,17 @@ Renderer* Renderer::Current() {
     return g_current;
 }
 
-void Renderer::UseWindow(SDL_Renderer* renderer) {
-    cache_.reset();
-    renderer_ = renderer;
-    ownsRenderer_ = false;
-    window_ = true;
-}
-
-void Renderer::UseOffscreen(int width, int height) {
-    cache_.reset();
-    window_ = false;
-    offscreenW_ = width;
-    offscreenH_ = height;
-}
-
-void Renderer::EnsureTarget() {
-    if (window_ || renderer_) return;
-    offscreen_ =
-        SDL_CreateRGBSurfaceWithFormat(0, offscreenW_, offscreenH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!offscreen_) throw std::runtime_error(std::string("off-screen target: ") + SDL_GetError());
-    renderer_ = SDL_CreateSoftwareRenderer(offscreen_);
-    if (!renderer_) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
-    ownsRenderer_ = true;
+void Renderer::UseDevice(RenderDevice* device) {
+    device_ = device;
+    drawnThisFrame_ = false;
 }
 
 int Renderer::Width() const {
-    int w = offscreenW_, h = offscreenH_;
-    if (window_ && renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    return device_ ? device_->Width() : 0;
 }
 
 int Renderer::Height() const {
-    int w = offscreenW_, h = offscreenH_;
-    if (window_ && renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+    return device_ ? device_->Height() : 0;
 }
 
 ScreenLayout Renderer::Layout() const {
@@ -107,30 +79,26 @@ ScreenLayout Renderer::Layout() const {
 }
 
 void Renderer::Render() {
-    if (window_) Draw();
+    if (device_ && device_->ShowsFrames()) Draw();
 }
 
 void Renderer::Present() {
-    if (window_ && renderer_) SDL_RenderPresent(renderer_);
+    if (device_ && device_->ShowsFrames()) device_->Present();
     drawnThisFrame_ = false;
 }
 
 void Renderer::Draw() {
-    EnsureTarget();
+    if (!device_) return;
     Engine& engine = Engine::Current();
-    if (!cache_) cache_ = std::make_unique<TextureCache>(renderer_, engine.resources().assetsDir());
+    device_->BeginFrame(engine.resources().assetsDir());
     ScreenLayout layout = Layout();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect area = AreaRect(layout);
-    SDL_RenderSetClipRect(renderer_, &area);
+    PixelRect area = AreaRect(layout);
+    device_->SetClip(&area);
     Scene& scene = engine.scene();
     DrawWorld(scene, layout);
     DrawCanvases(scene, layout);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    cache_->EndFrame();
+    device_->SetClip(nullptr);
+    device_->EndFrame();
     drawnThisFrame_ = true;
 }
 
@@ -138,9 +106,8 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
     Camera* camera = Camera::Main();
     if (!camera) return;
     Rgba32 bg = camera->background;
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_FRect areaF{layout.areaX, layout.areaY, layout.areaW, layout.areaH};
-    SDL_RenderFillRectF(renderer_, &areaF);
+    device_->FillRect({layout.areaX, layout.areaY, layout.areaW, layout.areaH},
+                      {bg.r, bg.g, bg.b, 255}, Blend::None);
     if (camera->halfHeight <= 0) return;
 
     // One scale for both axes, so the whole view shows inside the 9:16 area.
@@ -171,16 +138,10 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
             if (w < 0.5f || h < 0.5f) continue;
             Vec2 at = toPixel(t.Position().xy());
             if (!visible(at, 0.75f * std::max(w, h))) continue;
-            TextureCache::Tex tex = cache_->Picture(s->sprite->path, w);
-            if (!tex.texture) continue;
-            SDL_SetTextureColorMod(tex.texture, s->color.r, s->color.g, s->color.b);
-            SDL_SetTextureAlphaMod(tex.texture, s->color.a);
-            SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
-            SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
-            int flip =
-                (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-            SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -t.Rotation(), nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            DeviceTexture tex = device_->Picture(s->sprite->path, w);
+            if (!tex) continue;
+            device_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
+                          -t.Rotation(), scale.x < 0, scale.y < 0);
         } else if (ParticleEffect* e = item.effect) {
             for (const ParticleEffect::Particle& p : e->Particles()) {
                 float k = p.life > 0 ? p.age / p.life : 1;
@@ -188,30 +149,21 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
                 if (size < 0.5f) continue;
                 Vec2 at = toPixel(p.position);
                 if (!visible(at, size)) continue;
-                TextureCache::Tex tex =
-                    e->texture ? cache_->Picture(e->texture->path, size) : cache_->Dot();
-                if (!tex.texture) tex = cache_->Dot();
-                if (!tex.texture) continue;
+                DeviceTexture tex =
+                    e->texture ? device_->Picture(e->texture->path, size) : device_->Dot();
+                if (!tex) tex = device_->Dot();
+                if (!tex) continue;
                 Rgba32 c{
                     Mix(e->startColor.r, e->endColor.r, k), Mix(e->startColor.g, e->endColor.g, k),
                     Mix(e->startColor.b, e->endColor.b, k), Mix(e->startColor.a, e->endColor.a, k)};
-                SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
-                SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(tex.texture, c.a);
-                SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
-                SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &dst, -p.rotation, nullptr,
-                                  SDL_FLIP_NONE);
+                device_->Draw(tex, {at.x - size / 2, at.y - size / 2, size, size}, c, Blend::Alpha,
+                              -p.rotation);
                 // The young, hot part of the burst also adds light: a bright core that fades.
                 if (e->additive && k < kHotPart) {
                     float core = size * 0.6f;
-                    SDL_FRect hot{at.x - core / 2, at.y - core / 2, core, core};
-                    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(tex.texture,
-                                           static_cast<uint8_t>(220 * (1 - k / kHotPart)));
-                    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_ADD);
-                    SDL_RenderCopyExF(renderer_, tex.texture, nullptr, &hot, -p.rotation, nullptr,
-                                      SDL_FLIP_NONE);
-                    SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+                    Rgba32 glow{255, 255, 255, static_cast<uint8_t>(220 * (1 - k / kHotPart))};
+                    device_->Draw(tex, {at.x - core / 2, at.y - core / 2, core, core}, glow,
+                                  Blend::Add, -p.rotation);
                 }
             }
         }
@@ -232,7 +184,7 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
         RectTransform::Rect r = rect->CanvasRect();
         Vec2 topLeft = layout.CanvasToPixel({r.x, r.y + r.h}, reference);
         Vec2 bottomRight = layout.CanvasToPixel({r.x + r.w, r.y}, reference);
-        SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+        PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
         if (dst.w <= 0 || dst.h <= 0) return;
 
         if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
@@ -243,13 +195,11 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
                      static_cast<uint8_t>(c.b * keep), c.a};
             }
             if (c.a > 0 && !image->sprite) {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(renderer_, &dst);
+                device_->FillRect(dst, c, Blend::Alpha);
             } else if (c.a > 0) {
-                TextureCache::Tex tex = cache_->Picture(image->sprite->path, dst.w);
-                if (tex.texture) {
-                    SDL_FRect to = dst;
+                DeviceTexture tex = device_->Picture(image->sprite->path, dst.w);
+                if (tex) {
+                    PixelRect to = dst;
                     if (image->preserveAspect && tex.w > 0 && tex.h > 0) {
                         float fit = std::min(dst.w / tex.w, dst.h / tex.h);
                         to.w = tex.w * fit;
@@ -257,11 +207,9 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
                         to.x = dst.x + (dst.w - to.w) / 2;
                         to.y = dst.y + (dst.h - to.h) / 2;
                         // Rasterise at the size it really shows.
-                        if (to.w < dst.w * 0.8f) tex = cache_->Picture(image->sprite->path, to.w);
+                        if (to.w < dst.w * 0.8f) tex = device_->Picture(image->sprite->path, to.w);
                     }
-                    SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(tex.texture, c.a);
-                    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &to);
+                    if (tex) device_->Draw(tex, to, c, Blend::Alpha);
                 }
             }
         }
@@ -270,85 +218,55 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
             text && text->IsEnabled() && text->color.a > 0) {
             int px = static_cast<int>(std::lround(text->fontSize * scale));
             int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
-            TextureCache::Tex tex =
-                cache_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
-            if (tex.texture) {
+            DeviceTexture tex =
+                device_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
+            if (tex) {
                 float x = align == 0   ? dst.x
                           : align == 2 ? dst.x + dst.w - tex.w
                                        : dst.x + (dst.w - tex.w) / 2;
-                SDL_FRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
+                PixelRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
                              static_cast<float>(tex.h)};
-                SDL_SetTextureColorMod(tex.texture, text->color.r, text->color.g, text->color.b);
-                SDL_SetTextureAlphaMod(tex.texture, text->color.a);
-                SDL_RenderCopyF(renderer_, tex.texture, nullptr, &to);
+                device_->Draw(tex, to, text->color, Blend::Alpha);
             }
         }
     });
 }
 
-SDL_Surface* Renderer::Capture() {
-    if (!drawnThisFrame_) Draw();
-    int w = Width(), h = Height();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
-        SDL_FreeSurface(s);
-        return nullptr;
+bool Renderer::Capture(RgbImage& out, std::string& error) {
+    if (!device_) {
+        error = "no screen to capture";
+        return false;
     }
-    return s;
+    if (!drawnThisFrame_) Draw();
+    if (!device_->ReadPixels(out, error)) {
+        error = "screen capture failed: " + error;
+        return false;
+    }
+    return true;
 }
-
-namespace {
-// An SDL stream that appends what is written to a byte vector.
-Sint64 VectorSize(SDL_RWops* rw) {
-    return static_cast<Sint64>(
-        static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 VectorSeek(SDL_RWops*, Sint64, int) {
-    return -1;
-}
-size_t VectorRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-size_t VectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
-    auto* bytes = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size * count);
-    return count;
-}
-int VectorClose(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
-}
-}  // namespace
 
 std::vector<uint8_t> Renderer::CapturePng() {
-    SDL_Surface* s = Capture();
-    if (!s) throw std::runtime_error(std::string("screen capture failed: ") + SDL_GetError());
+    RgbImage image;
+    std::string error;
+    if (!Capture(image, error)) throw std::runtime_error(error);
     std::vector<uint8_t> png;
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->size = VectorSize;
-    rw->seek = VectorSeek;
-    rw->read = VectorRead;
-    rw->write = VectorWrite;
-    rw->close = VectorClose;
-    rw->hidden.unknown.data1 = &png;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
-    SDL_FreeSurface(s);
-    if (rc != 0) throw std::runtime_error(std::string("PNG encoding failed: ") + SDL_GetError());
+    if (!EncodePng(image, png, error)) throw std::runtime_error("PNG encoding failed: " + error);
     return png;
 }
 
 bool Renderer::SavePng(const std::string& path, std::string& error) {
-    SDL_Surface* s = Capture();
-    if (!s) {
-        error = std::string("screen capture failed: ") + SDL_GetError();
+    std::vector<uint8_t> png;
+    try {
+        png = CapturePng();
+    } catch (const std::runtime_error& e) {
+        error = e.what();
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        error = path + ": " + SDL_GetError();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = path + ": cannot be written";
         return false;
     }
     return true;

@@ -1,8 +1,7 @@
 #include "platform/services/DesktopJavaBridge.h"
 
-#include <SDL.h>
-
 #include "platform/core/Log.h"
+#include "platform/services/Host.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ std::string DesktopJavaBridge::Intent::Extra(const std::string& key) const {
     return "";
 }
 
-DesktopJavaBridge::DesktopJavaBridge(bool useClipboard)
-    : useClipboard_(useClipboard), activity_(std::make_shared<JavaObject>(kHostActivityClass)) {}
+DesktopJavaBridge::DesktopJavaBridge()
+    : activity_(std::make_shared<JavaObject>(kHostActivityClass)) {}
 
 std::shared_ptr<JavaObject> DesktopJavaBridge::FindClass(const std::string& className) {
     if (className == kIntentClass || className == kUriClass || className == kHostActivityClass)
@@ -122,9 +121,14 @@ void DesktopJavaBridge::StartActivity(const Intent& intent) {
     started_.push_back(intent);
     if (intent.action != kActionSend) return;
     const std::string text = intent.Extra(kExtraText);
-    if (useClipboard_ && !text.empty() && SDL_SetClipboardText(text.c_str()) != 0)
-        Log::Error(std::string("share: cannot copy the text to the clipboard: ") + SDL_GetError());
+    bool copied = false;
+    if (Host* host = Host::Current(); host && !text.empty()) {
+        std::string error;
+        copied = host->CopyText(text, error);
+        if (!copied && !error.empty())
+            Log::Error("share: cannot copy the text to the clipboard: " + error);
+    }
     const std::string stream = intent.Extra(kExtraStream);
     Log::Debug("share: " + (stream.empty() ? std::string("no picture") : stream) + " (" +
-               intent.type + ")" + (useClipboard_ && !text.empty() ? ", text copied" : ""));
+               intent.type + ")" + (copied ? ", text copied" : ""));
 }

@@ -12,7 +12,7 @@
 /// EXTRA_TEXT, EXTRA_SUBJECT; setAction, putExtra, setType, setData), "android.net.Uri"
 /// (static parse) and the host activity class kHostActivityClass (static field
 /// "currentActivity", method "startActivity"). Starting a send intent is the desktop share:
-/// its text goes to the clipboard (when there is one), the screenshot's path is logged, and
+/// its text goes to the host's clipboard (when there is one), the screenshot's path is logged, and
 /// the intent is kept in StartedIntents(). Anything else raises JavaError.
 class DesktopJavaBridge : public JavaBridge {
 public:
@@ -41,8 +41,8 @@ public:
         std::string text;
     };
 
-    /// `useClipboard`: copy shared text to the system clipboard (off without a window).
-    explicit DesktopJavaBridge(bool useClipboard);
+    /// Shared text goes to the installed host's clipboard (see Host), when it has one.
+    DesktopJavaBridge();
 
     std::shared_ptr<JavaObject> FindClass(const std::string& className) override;
     std::shared_ptr<JavaObject> NewObject(const std::string& className,
@@ -59,7 +59,6 @@ public:
 private:
     void StartActivity(const Intent& intent);
 
-    bool useClipboard_;
     std::shared_ptr<JavaObject> activity_;
     std::vector<Intent> started_;
 };

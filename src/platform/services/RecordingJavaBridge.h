@@ -14,7 +14,7 @@
 /// A test can make the first call whose line starts with a given text raise JavaError.
 class RecordingJavaBridge : public JavaBridge {
 public:
-    RecordingJavaBridge() : model_(false) {}
+    RecordingJavaBridge() = default;
 
     std::shared_ptr<JavaObject> FindClass(const std::string& className) override;
     std::shared_ptr<JavaObject> NewObject(const std::string& className,

@@ -1,11 +1,9 @@
 #include "platform/services/Url.h"
 
-#include <SDL.h>
-
 #include "platform/core/Log.h"
+#include "platform/services/Host.h"
 
 namespace {
-bool g_open = false;
 std::vector<std::string>& Opened() {
     static std::vector<std::string> urls;
     return urls;
@@ -14,20 +12,14 @@ std::vector<std::string>& Opened() {
 
 bool OpenUrl(const std::string& url) {
     Opened().push_back(url);
-    if (!g_open) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("OpenUrl '" + url + "': " + SDL_GetError());
+    Host* host = Host::Current();
+    if (!host) return true;
+    std::string error;
+    if (!host->OpenLink(url, error)) {
+        Log::Error("OpenUrl '" + url + "': " + error);
         return false;
     }
     return true;
-}
-
-void SetUrlOpening(bool open) {
-    g_open = open;
-}
-
-bool UrlOpening() {
-    return g_open;
 }
 
 const std::vector<std::string>& OpenedUrls() {

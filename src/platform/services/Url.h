@@ -2,17 +2,13 @@
 #include <string>
 #include <vector>
 
-/// Opens links (web pages, store pages, app links such as "fb://page/...") with the
-/// platform's handler. Recording is the default: the link is kept in a list and nothing is
-/// opened, which is what headless runs and tests want; the window backend switches opening
-/// on with SetUrlOpening(true).
+/// Opens links (web pages, store pages, app links such as "fb://page/...") with the installed
+/// host's handler (see Host): a window's opens them, a headless run's opens nothing. Every
+/// link is also kept in a list, for tests and the run report.
 ///
-/// Opens `url` as it stands (no check or rewriting), or records it. Returns whether the
-/// platform took it (always true while recording). A failure is logged, never raised.
+/// Opens `url` as it stands (no check or rewriting). Returns whether the host took it (true
+/// when no host opens links). A failure is logged, never raised.
 bool OpenUrl(const std::string& url);
-/// Whether OpenUrl really opens links (true) or only records them (false, the default).
-void SetUrlOpening(bool open);
-bool UrlOpening();
-/// Links passed to OpenUrl so far, oldest first (recorded and opened alike).
+/// Links passed to OpenUrl so far, oldest first.
 const std::vector<std::string>& OpenedUrls();
 void ClearOpenedUrls();

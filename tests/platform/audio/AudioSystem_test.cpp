@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "support/TestDriver.h"
 
@@ -141,7 +142,8 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
         setenv("SDL_AUDIODRIVER", c.driverName, 1);
         Log::Clear();
         {
-            AudioSystem mixer(AudioSystem::Backend::Mixer);
+            SdlAudioDevice device(SdlAudioDevice::Mode::Play);
+            AudioSystem mixer(device);
             EXPECT_EQ(mixer.DeviceOpen(), c.opens);
             EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
             AudioSource* speaker = Source("Speaker");

@@ -24,17 +24,16 @@ TEST(RealWindowTest, DrawsSpritesTextAndAButton) {
         backend->Attach(engine);
         engine.LoadScene("scenes/engine_demo.json");
         for (int i = 0; i < 10 && backend->PumpEvents(); ++i) engine.Frame(1.0f / 60);
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> shot(backend->renderer().Capture(),
-                                                                      SDL_FreeSurface);
-        ASSERT_TRUE(shot) << SDL_GetError();
-        EXPECT_EQ(shot->w * 16, shot->h * 9) << "the window opens at 9:16";
+        RgbImage shot;
+        ASSERT_TRUE(backend->renderer().Capture(shot, error)) << error;
+        EXPECT_EQ(shot.width * 16, shot.height * 9) << "the window opens at 9:16";
 
         // Count coarse colours over a grid: a blank or uniform frame has one or two.
         std::set<int> colours;
         int sky = 0, samples = 0;
-        for (int y = 0; y < shot->h; y += 4)
-            for (int x = 0; x < shot->w; x += 4) {
-                auto* p = static_cast<uint8_t*>(shot->pixels) + y * shot->pitch + x * 3;
+        for (int y = 0; y < shot.height; y += 4)
+            for (int x = 0; x < shot.width; x += 4) {
+                const uint8_t* p = shot.At(x, y);
                 colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
                 sky += p[0] == 96 && p[1] == 176 && p[2] == 236;
                 ++samples;

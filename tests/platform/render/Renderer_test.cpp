@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
 #include "platform/render/ScreenCapture.h"
 #include "support/BinaryRun.h"
@@ -19,19 +20,19 @@ struct Rgb {
     int r, g, b;
 };
 
-// A captured frame, freed with the test.
+// A captured frame.
 struct Frame {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s{nullptr, SDL_FreeSurface};
+    RgbImage image;
     Rgb At(int x, int y) const {
-        auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+        const uint8_t* p = image.At(x, y);
         return {p[0], p[1], p[2]};
     }
 };
 
 Frame Capture(TestDriver& driver) {
     Frame f;
-    f.s.reset(driver.renderer().Capture());
-    EXPECT_TRUE(f.s) << SDL_GetError();
+    std::string error;
+    EXPECT_TRUE(driver.renderer().Capture(f.image, error)) << error;
     return f;
 }
 
@@ -85,8 +86,8 @@ TEST(RendererTest, DrawsSvgSpritesTintedInSortingOrderOverTheSky) {
         driver.LoadSceneText(SkyScene(c.red, c.blue));
         driver.Step();
         Frame f = Capture(driver);
-        ASSERT_EQ(f.s->w, 1080);
-        ASSERT_EQ(f.s->h, 1920);
+        ASSERT_EQ(f.image.width, 1080);
+        ASSERT_EQ(f.image.height, 1920);
         SCOPED_TRACE(testing::Message() << "orders red " << c.red << " blue " << c.blue);
         // The pill is 3 x 1 of the 6 x 10 view: 540 x 180 px about the centre.
         EXPECT_TRUE(Near(f.At(540, 940), c.centre)) << "higher order on top, then scene order";
@@ -112,11 +113,12 @@ TEST(RendererTest, TheViewFollowsTheCameraAndTurnsWithTheSprite) {
 
 TEST(RendererTest, KeepsTheGameAreaAt9by16WithBarsOutside) {
     TestDriver driver;
-    driver.renderer().UseOffscreen(1000, 900);
+    SdlRenderDevice wide(1000, 900);
+    driver.renderer().UseDevice(&wide);
     driver.LoadSceneText(SkyScene(1, 0));
     driver.Step();
     Frame f = Capture(driver);
-    ASSERT_EQ(f.s->w, 1000);
+    ASSERT_EQ(f.image.width, 1000);
     // The area is 506 x 900 in the middle: bars of 247 px on either side.
     EXPECT_TRUE(Near(f.At(100, 450), {0, 0, 0}));
     EXPECT_TRUE(Near(f.At(900, 450), {0, 0, 0}));
@@ -184,7 +186,7 @@ TEST(RendererTest, APictureFileThatCannotBeReadIsLoggedAndSkipped) {
     Log::Clear();
     driver.Step();
     Frame f = Capture(driver);
-    ASSERT_TRUE(f.s);
+    ASSERT_EQ(f.image.width, 1080);
     EXPECT_TRUE(Near(f.At(540, 960), {100, 100, 100})) << "only the sky is drawn";
     int logged = 0;
     for (const std::string& line : Log::Lines())

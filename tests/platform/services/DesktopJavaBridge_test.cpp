@@ -7,7 +7,7 @@
 namespace {
 
 TEST(DesktopJavaBridge, UnknownClassesFieldsMethodsAndBadArgumentsRaise) {
-    DesktopJavaBridge bridge(false);
+    DesktopJavaBridge bridge;
     auto intent = bridge.NewObject(DesktopJavaBridge::kIntentClass, {});
     const std::vector<std::function<void()>> calls = {
         [&] { bridge.FindClass("android.app.Nothing"); },
@@ -31,7 +31,7 @@ TEST(DesktopJavaBridge, UnknownClassesFieldsMethodsAndBadArgumentsRaise) {
 }
 
 TEST(DesktopJavaBridge, AStartedIntentIsKeptAsBuiltWithARepeatedExtraReplaced) {
-    DesktopJavaBridge bridge(false);
+    DesktopJavaBridge bridge;
     auto intent = bridge.NewObject(DesktopJavaBridge::kIntentClass, {});
     bridge.Call(*intent, "putExtra", {std::string("k1"), std::string("first")});
     bridge.Call(*intent, "putExtra", {std::string("k2"), int64_t{2}});

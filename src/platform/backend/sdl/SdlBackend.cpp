@@ -17,12 +17,19 @@ constexpr int kDefaultRefresh = 60;
 bool IsFullscreen(SDL_Window* w) {
     return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
 }
+
+// SDL names its scancodes as the engine names its keys.
+Key ToKey(SDL_Scancode code) {
+    return KeyFromName(SDL_GetScancodeName(code));
+}
 }  // namespace
 
 SdlBackend::~SdlBackend() {
     if (window_) Remember();
-    // The renderer system's textures go before the SDL renderer they belong to.
-    renderer_.UseOffscreen(0, 0);
+    // The screen's textures go before the SDL renderer they belong to.
+    renderer_.UseDevice(nullptr);
+    screen_.reset();
+    audio_.reset();
     if (pad_) SDL_GameControllerClose(pad_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -88,7 +95,9 @@ bool SdlBackend::Open(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    renderer_.UseWindow(sdlRenderer_);
+    screen_ = std::make_unique<SdlRenderDevice>(sdlRenderer_);
+    renderer_.UseDevice(screen_.get());
+    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -236,7 +245,7 @@ bool SdlBackend::PumpEvents() {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
                     break;
                 }
-                if (!e.key.repeat) input_.KeyChanged(key, e.type == SDL_KEYDOWN);
+                if (!e.key.repeat) input_.KeyChanged(ToKey(key), e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

@@ -2,9 +2,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SdlHost.h"
+#include "platform/backend/sdl/SdlRenderDevice.h"
 
 /// A resizable window drawn at its full pixel size (sharp on high-DPI screens) with the
 /// game's icon; sized by a flag, else as it was left last time, else fitted to the screen it
@@ -12,6 +16,7 @@
 /// refresh (or, with vsync off, draws as fast as it can); mouse, touch, keyboard and gamepad
 /// events, and real frame times. Frames never come faster than the display refreshes unless
 /// vsync is off, so menus do not keep a processor core busy.
+/// The machine's sound device, and links and clipboard through SDL.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(WindowOptions options = {}) : options_(std::move(options)) {}
@@ -23,6 +28,8 @@ public:
     float FrameTime(float fixed) override;
     double DisplayInterval() const override;
     bool Headless() const override { return false; }
+    AudioDevice& audioDevice() override { return *audio_; }
+    Host& host() override { return host_; }
 
 private:
     // A point in window coordinates, in canvas units.
@@ -42,6 +49,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_GameController* pad_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> screen_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    SdlHost host_;
     uint64_t lastCounter_ = 0;
     double displayInterval_ = 1.0 / 60;
     bool quit_ = false;

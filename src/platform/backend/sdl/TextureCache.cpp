@@ -1,4 +1,4 @@
-#include "platform/render/TextureCache.h"
+#include "platform/backend/sdl/TextureCache.h"
 
 #include <SDL_image.h>
 

@@ -33,6 +33,7 @@ public:
     Tex Dot();
     /// Called once per drawn frame: drops textures that were not used for a while.
     void EndFrame();
+    const std::string& AssetsDir() const { return assetsDir_; }
     /// The pixel width SVG pictures are rasterised at when drawn `pixelWidth` wide.
     static int Bucket(float pixelWidth);
 

@@ -1,0 +1,103 @@
+#include "platform/backend/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace {
+constexpr int kFirstChannels = 32;
+
+int MixerLevel(float level) {
+    return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
+}
+
+// Seconds of sound in `bytes` of samples in `format`.
+float Seconds(uint32_t bytes, int frequency, Uint16 format, int channels) {
+    int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    if (frequency <= 0 || frameBytes <= 0) return 0;
+    return static_cast<float>(static_cast<double>(bytes) / frameBytes / frequency);
+}
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
+    if (mode_ != Mode::Play) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Error(std::string("audio: no sound device (") + Mix_GetError() +
+                   "); the game runs silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kFirstChannels);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (void* chunk : chunks_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::Load(const std::string& path, Sound& sound, float& seconds,
+                          std::string& error) {
+    sound = nullptr;
+    if (open_) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            error = Mix_GetError();
+            return false;
+        }
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        sound = chunk;
+        seconds = Seconds(chunk->alen, frequency, format, channels);
+        chunks_.push_back(chunk);
+        return true;
+    }
+    // Without a device the length still comes from the file's own header.
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+        error = SDL_GetError();
+        return false;
+    }
+    seconds = Seconds(bytes, spec.freq, spec.format, spec.channels);
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
+int SdlAudioDevice::FreeChannel(std::span<const int> busy) {
+    int count = Mix_AllocateChannels(-1);
+    auto taken = [&](int ch) { return std::find(busy.begin(), busy.end(), ch) != busy.end(); };
+    // Prefer a quiet channel, then one that only plays the tail of a finished sound.
+    for (int ch = 0; ch < count; ++ch)
+        if (!taken(ch) && !Mix_Playing(ch)) return ch;
+    for (int ch = 0; ch < count; ++ch)
+        if (!taken(ch)) return ch;
+    Mix_AllocateChannels(count * 2);
+    return count;
+}
+
+int SdlAudioDevice::Play(Sound sound, bool loop, float level, std::span<const int> busy) {
+    if (!open_ || !sound) return -1;
+    int channel = FreeChannel(busy);
+    Mix_Volume(channel, MixerLevel(level));
+    return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sound), loop ? -1 : 0) >= 0 ? channel
+                                                                                        : -1;
+}
+
+void SdlAudioDevice::SetLevel(int channel, float level) {
+    if (open_ && channel >= 0) Mix_Volume(channel, MixerLevel(level));
+}
+
+void SdlAudioDevice::Halt(int channel) {
+    if (open_) Mix_HaltChannel(channel);
+}

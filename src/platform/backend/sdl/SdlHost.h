@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/services/Host.h"
+
+/// The host through SDL: links open in the system's handler, text goes to the clipboard.
+class SdlHost : public Host {
+public:
+    bool OpenLink(const std::string& url, std::string& error) override;
+    bool CopyText(const std::string& text, std::string& error) override;
+
+    /// SDL's preference path for the game ("~/.local/share/Contrail/contrail" on Linux)
+    /// without its trailing slash; "" when SDL has none. Needs no window.
+    static std::string PrefPath();
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/sdl/TextureCache.h"
+#include "platform/render/RenderDevice.h"
+
+/// The render device over SDL: a window's renderer (not owned), presented every frame, or an
+/// off-screen software target of a fixed size, made on the first frame drawn into it.
+class SdlRenderDevice : public RenderDevice {
+public:
+    /// Draws into the window's `renderer` (not owned).
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    /// Draws off-screen, `width` x `height` pixels, in software.
+    SdlRenderDevice(int width, int height);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    bool ShowsFrames() const override { return window_; }
+    int Width() const override;
+    int Height() const override;
+    void BeginFrame(const std::string& assetsDir) override;
+    void SetClip(const PixelRect* area) override;
+    void FillRect(const PixelRect& r, Rgba32 color, Blend blend) override;
+    void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
+              float degreesClockwise, bool flipX, bool flipY) override;
+    void EndFrame() override;
+    void Present() override;
+    bool ReadPixels(RgbImage& out, std::string& error) override;
+    DeviceTexture Picture(const std::string& path, float pixelWidth) override;
+    DeviceTexture Label(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                        int align) override;
+    DeviceTexture Dot() override;
+
+private:
+    static DeviceTexture Wrap(const TextureCache::Tex& t) { return {t.texture, t.w, t.h}; }
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool window_ = false;
+    SDL_Surface* offscreen_ = nullptr;
+    int offscreenW_ = 0, offscreenH_ = 0;
+    std::unique_ptr<TextureCache> cache_;
+};
