@@ -54,11 +54,13 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
     return w;
 }
 
-void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl) {
+void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
+                    const Autopilot* pilot) {
     const float dt = static_cast<float>(cl.dt);
     for (long frame = 0;; ++frame) {
         if (cl.frames >= 0 && frame >= cl.frames) break;
         if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
+        if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) break;
         if (!backend.PumpEvents()) break;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
@@ -81,6 +83,15 @@ int App::Main(int argc, char** argv) {
     if (cl.version) {
         std::printf("contrail %s\n", CONTRAIL_VERSION);
         return 0;
+    }
+    if (cl.pilot == "list") {
+        for (const std::string& name : Pilot::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (!Pilot::Make(cl.pilot, 0)) {
+        std::fprintf(stderr, "contrail: --pilot: no pilot named '%s' (--pilot list names them)\n",
+                     cl.pilot.c_str());
+        return 2;
     }
 
     EngineOptions options;
@@ -118,18 +129,17 @@ int App::Main(int argc, char** argv) {
         // window). Both go before the engine: they give back what its clips and bodies hold.
         PhysicsWorld physics;
         AudioSystem audio(backend->audioDevice());
-        // The pilot plays through the same input a player uses.
-        Autopilot pilot(backend->input());
+        // The pilot plays through the same input a player uses; its own draws come from the
+        // seed too, apart from the game's.
+        Autopilot pilot(backend->input(), Pilot::Make(cl.pilot, options.seed ^ 0x9E3779B9u));
         engine.AddSystem(&physics);
         engine.AddSystem(&audio);
         if (cl.autopilot) {
             engine.AddSystem(&pilot);
-            Report::AddWriter([&pilot](nlohmann::json& r) {
-                r["autopilot"] = {{"runsPlayed", pilot.RunsPlayed()}, {"scores", pilot.Scores()}};
-            });
+            Report::AddWriter([&pilot](nlohmann::json& r) { r["autopilot"] = pilot.Report(); });
         }
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        RunFrames(engine, *backend, cl);
+        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr);
         if (!cl.screenshot.empty()) {
             std::string error;
             if (!backend->renderer().SavePng(cl.screenshot, error)) {

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+class Autopilot;
 class Backend;
 class Engine;
 struct EngineOptions;
@@ -30,6 +31,7 @@ public:
     static WindowOptions WindowOptionsOf(const CommandLine& cl, const EngineOptions& options);
 
 private:
-    /// The frame loop: until the frame or time limit, or the window closes.
-    static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl);
+    /// The frame loop: until the frame, time or run limit, or the window closes.
+    static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
+                          const Autopilot* pilot);
 };

@@ -1,131 +1,111 @@
 #include "app/Autopilot.h"
 
-#include <algorithm>
-#include <cmath>
+#include <nlohmann/json.hpp>
 
-#include "flow/P_GuiManager.h"
+#include "flow/RunState.h"
+#include "indicators/P_PickUpController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/GameManager.h"
-#include "threats/EnemyController.h"
 
 namespace {
-// How far ahead the pilot looks for a missile's closest approach, and within what distance a
-// missile's pass counts as dangerous.
-constexpr float kLookAhead = 1.6f;
-constexpr float kDanger = 1.6f;
+// A person takes a moment to read a screen before pressing.
 constexpr double kPause = 0.6;
-// A person looks, decides and moves the thumb about four times a second, not every frame.
-constexpr double kReaction = 0.25;
-
-float Cross(Vec2 a, Vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-float Dot(Vec2 a, Vec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
+// Out of a run with nothing to press this long, the pilot tries the Escape key.
+constexpr double kStuck = 5;
+// During a run the pilot glances for a screen over the sky (a pause) this often.
+constexpr double kGlance = 0.25;
 }  // namespace
 
-Vec2 Autopilot::Steer(Vec2 plane, const std::vector<Threat>& threats,
-                      const std::vector<Vec2>& goals) {
-    Vec2 want{};
-    // The nearest goal pulls gently; the others a little.
-    for (size_t i = 0; i < goals.size() && i < 3; ++i) {
-        Vec2 to = goals[i] - plane;
-        float d = std::max(to.Magnitude(), 0.3f);
-        want = want + to * ((i == 0 ? 1.0f : 0.3f) / d);
-    }
-    for (const Threat& t : threats) {
-        Vec2 rel = plane - t.position;  // from the missile to the plane
-        float dist = rel.Magnitude();
-        float speed = t.velocity.Magnitude();
-        if (speed < 1e-3f) continue;
-        Vec2 heading = t.velocity * (1 / speed);
-        // Where the missile's straight line passes the plane, and when.
-        float along = Dot(rel, heading);
-        float tClosest = along / speed;
-        float miss = std::abs(Cross(heading, rel));
-        if (along > 0 && tClosest < kLookAhead && miss < kDanger) {
-            // Step sideways off its line, to the side the plane is already on; harder the
-            // sooner and the closer it passes.
-            float side = Cross(heading, rel) >= 0 ? 1.0f : -1.0f;
-            Vec2 perp{-heading.y * side, heading.x * side};
-            float urgency = (kLookAhead - tClosest) / kLookAhead + (kDanger - miss) / kDanger;
-            want = want + perp * (4 * urgency);
-        }
-        // Keep some room from every missile.
-        if (dist < 3) want = want + rel * (0.8f / std::max(dist * dist, 0.05f));
-    }
-    float m = std::max(std::abs(want.x), std::abs(want.y));
-    if (m < 1e-4f) return {};
-    // Full deflection on the stronger axis: a diagonal flies faster than a straight line.
-    return want * (1 / m);
+Autopilot::Autopilot(InputSystem& input, std::unique_ptr<Pilot> pilot)
+    : hands_(input), pilot_(std::move(pilot)) {}
+
+const std::vector<std::string>& Autopilot::ForwardButtons() {
+    static const std::vector<std::string> names = {"Resume",   "Close", "Restart", "Play",
+                                                   "Continue", "OK",    "Back",    "Home"};
+    return names;
 }
 
-void Autopilot::Press(const char* /*what*/, Button* button) {
-    if (!button || Time::time() < waitUntil_) return;
-    InputCommand click;
-    click.time = Time::time();
-    click.verb = InputCommand::Verb::Click;
-    click.name = button->gameObject().Path();
-    click.where = "autopilot";
-    input_.Queue(click);
-    waitUntil_ = Time::time() + kPause;
+Button* Autopilot::Pressable(const std::string& name) {
+    Scene& scene = Scene::Current();
+    for (Component* c : scene.Components()) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (!b || !b->IsLive() || b->gameObject().name != name) continue;
+        if (!b->gameObject().ActiveInHierarchy() || !b->IsEnabled() || !b->interactable) continue;
+        auto* rect = b->GetComponent<RectTransform>();
+        if (!rect) continue;
+        RectTransform::Rect r = rect->CanvasRect();
+        if (Canvas::HitTest(scene, {r.x + r.w / 2, r.y + r.h / 2}) == b) return b;
+    }
+    return nullptr;
+}
+
+nlohmann::json Autopilot::Report() const {
+    nlohmann::json runs = nlohmann::json::array();
+    for (const Run& r : runs_)
+        runs.push_back({{"seconds", r.seconds},
+                        {"score", r.score},
+                        {"stars", r.stars},
+                        {"pickUps", r.pickUps}});
+    return {{"pilot", pilot_->Name()},
+            {"parameters", pilot_->Parameters()},
+            {"runsPlayed", RunsPlayed()},
+            {"scores", Scores()},
+            {"runs", runs}};
+}
+
+std::vector<int> Autopilot::Scores() const {
+    std::vector<int> scores;
+    for (const Run& r : runs_) scores.push_back(r.score);
+    return scores;
+}
+
+void Autopilot::HandleScreens(double now, bool runOn) {
+    if (runOn && now < nextScreenLook_) return;
+    nextScreenLook_ = now + kGlance;
+    if (now < waitUntil_) return;
+    for (const std::string& name : ForwardButtons()) {
+        Button* b = Pressable(name);
+        if (!b) continue;
+        stuckSince_ = -1;
+        if (pressAt_ < 0) pressAt_ = now + kPause;
+        if (now >= pressAt_) {
+            hands_.Click(b->gameObject().Path(), now);
+            pressAt_ = -1;
+            waitUntil_ = now + kPause;
+        }
+        return;
+    }
+    pressAt_ = -1;
+    if (runOn) return;
+    if (stuckSince_ < 0) stuckSince_ = now;
+    if (now - stuckSince_ >= kStuck) {
+        hands_.Tap("Escape", now);
+        stuckSince_ = -1;
+    }
 }
 
 void Autopilot::Input() {
     GameManager* gm = GameManager::instance.get();
-    P_GuiManager* gui = P_GuiManager::instance.get();
-    if (!gm || !gui) return;
-
-    if (gm->isGameOver) {
-        if (!countedThisRun_) {
-            scores_.push_back(gm->currentScore);
-            countedThisRun_ = true;
-            waitUntil_ = Time::time() + kPause;
-        }
-        Press("Restart", gui->restartBtn);
-        return;
+    if (!gm) return;
+    const double now = Time::time();
+    const bool on = RunIsOn();
+    if (gm->isGameOver && !counted_) {
+        counted_ = true;
+        runs_.push_back({now - runStart_, gm->currentScore, gm->currentStars,
+                         PickUpsTaken() - pickUpsAtStart_});
+        hands_.LetGo(now);
     }
-    if (!gui->GameStarted()) {
-        Press("Play", gui->playBtn);
-        return;
+    if (!gm->isGameOver) counted_ = false;
+    if (on && !wasOn_) {
+        runStart_ = now;
+        pickUpsAtStart_ = PickUpsTaken();
+        pilot_->RunStarted();
     }
-    countedThisRun_ = false;
-    if (Time::time() < nextLook_) return;
-    nextLook_ = Time::time() + kReaction;
-
-    Scene& scene = Scene::Current();
-    GameObject* plane = scene.FindWithTag("Player");
-    if (!plane) return;
-    Vec2 p = plane->transform().Position().xy();
-
-    std::vector<Threat> threats;
-    for (GameObject* m : scene.FindAllWithTag("Enemy")) {
-        auto* e = m->GetComponent<EnemyController>();
-        if (!e || !m->ActiveInHierarchy()) continue;
-        threats.push_back({m->transform().Position().xy(), m->transform().Right() * e->speed});
-    }
-    // Shields first, then whatever is nearest.
-    std::vector<Vec2> goals;
-    for (const char* tag : {"ShieldPickUp", "SpeedPickUp", "Score"}) {
-        std::vector<Vec2> found;
-        for (GameObject* g : scene.FindAllWithTag(tag))
-            if (g->ActiveInHierarchy()) found.push_back(g->transform().Position().xy());
-        std::sort(found.begin(), found.end(),
-                  [&](Vec2 a, Vec2 b) { return (a - p).Magnitude() < (b - p).Magnitude(); });
-        goals.insert(goals.end(), found.begin(), found.end());
-    }
-
-    Vec2 stick = Steer(p, threats, goals);
-    InputCommand hold;
-    hold.time = Time::time();
-    hold.verb = InputCommand::Verb::Stick;
-    hold.x = stick.x;
-    hold.y = stick.y;
-    hold.where = "autopilot";
-    input_.Queue(hold);
+    wasOn_ = on;
+    HandleScreens(now, on);
+    if (on) pilot_->Fly(Scene::Current(), now - runStart_, now, hands_);
 }

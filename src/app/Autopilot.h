@@ -1,41 +1,62 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Vec.h"
+#include <nlohmann/json_fwd.hpp>
+#include "app/Pilot.h"
+#include "app/PilotHands.h"
 
+#include "platform/core/Engine.h"
+
+class Button;
 class InputSystem;
 
-// Flies the game by itself through the player's own input path: it clicks Play and Restart
-// (by the buttons' objects) and holds the joystick, steering the plane to stars and
-// pick-ups and out of the way of missiles. What it decides in a frame reaches the game at
-// the input system's next turn, as a player's hand would.
+/// Lets a pilot play the game through the player's own input path. The autopilot gets it
+/// past every screen (it presses the shown button that moves the game on, as a person
+/// would after a short pause), hands it the controls during each run, and keeps the tally
+/// of the runs played. What is decided in a frame reaches the game at the input system's
+/// next turn, as a player's hand would.
 class Autopilot : public EngineSystem {
 public:
-    explicit Autopilot(InputSystem& input) : input_(input) {}
+    Autopilot(InputSystem& input, std::unique_ptr<Pilot> pilot);
 
     void Input() override;
 
-    // Runs finished so far and the score of each.
-    int RunsPlayed() const { return static_cast<int>(scores_.size()); }
-    const std::vector<int>& Scores() const { return scores_; }
-
-    // What a missile looks like to the pilot: where it is and where it flies.
-    struct Threat {
-        Vec2 position;
-        Vec2 velocity;
+    /// One finished run: game seconds from its first frame to its game over, and its score,
+    /// stars and pick-ups.
+    struct Run {
+        double seconds = 0;
+        int score = 0;
+        int stars = 0;
+        long pickUps = 0;
     };
-    // The joystick deflection (each axis in [-1, 1]) for a plane at `plane` with missiles
-    // `threats` and things worth taking at `goals` (the best first).
-    static Vec2 Steer(Vec2 plane, const std::vector<Threat>& threats,
-                      const std::vector<Vec2>& goals);
+    int RunsPlayed() const { return static_cast<int>(runs_.size()); }
+    const std::vector<Run>& Runs() const { return runs_; }
+    std::vector<int> Scores() const;
+    const Pilot& pilot() const { return *pilot_; }
+    /// The report's "autopilot" entry: the pilot, its parameters, and each run's tally.
+    nlohmann::json Report() const;
+
+    /// The names of the buttons that move the game on, the most wanted first: a pause's
+    /// Resume, an ad's Close, the game over's Restart, the menu's Play, then the ways back.
+    static const std::vector<std::string>& ForwardButtons();
+    /// The button on the object named `name` if a press at its centre reaches it now (shown,
+    /// interactable, and not covered by anything above it), else nullptr.
+    static Button* Pressable(const std::string& name);
 
 private:
-    void Press(const char* what, class Button* button);
+    void HandleScreens(double now, bool runOn);
 
-    InputSystem& input_;
-    std::vector<int> scores_;
-    bool countedThisRun_ = false;
-    double waitUntil_ = 0;  // a short human pause before pressing a button
-    double nextLook_ = 0;   // when the pilot next looks at the sky and moves the stick
+    PilotHands hands_;
+    std::unique_ptr<Pilot> pilot_;
+    std::vector<Run> runs_;
+    bool wasOn_ = false;
+    bool counted_ = false;
+    double runStart_ = 0;
+    long pickUpsAtStart_ = 0;
+    double pressAt_ = -1;     // when the button found is pressed (after a human pause)
+    double waitUntil_ = 0;    // no other press before this
+    double stuckSince_ = -1;  // since when no button to press has shown, out of a run
+    double nextScreenLook_ = 0;
 };

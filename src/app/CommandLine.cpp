@@ -49,6 +49,9 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      folder of the save file and screenshots\n"
            "  --input FILE        timed input script: '<seconds> <verb> <args>' per line\n"
            "  --autopilot         let the game fly itself\n"
+           "  --pilot NAME        who flies with --autopilot (default expert; --pilot list\n"
+           "                      names them all)\n"
+           "  --runs N            with --autopilot, stop when N runs have ended\n"
            "  --screenshot PATH   write the last frame as PNG\n"
            "  --report            print a JSON report of the run at exit\n"
            "  --window WxH        open a window of W x H screen points (this run only)\n"
@@ -132,6 +135,14 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.fullscreen = arg == "--fullscreen";
         } else if (arg == "--no-vsync") {
             cl.vsync = false;
+        } else if (arg == "--pilot") {
+            if (!value(cl.pilot)) return std::nullopt;
+        } else if (arg == "--runs") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, cl.runs) || cl.runs < 1) {
+                error = "--runs needs a whole number of runs from 1, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--signed-out") {
             cl.signedOut = true;
         } else if (arg == "--leaderboard") {

@@ -18,6 +18,8 @@ struct CommandLine {
     std::string screenshot;  ///< write the last frame here as PNG
     bool report = false;
     bool autopilot = false;
+    std::string pilot = "expert";  ///< which pilot flies with --autopilot
+    long runs = -1;  ///< with --autopilot, stop when this many runs ended (-1: no limit)
     bool signedOut = false;
     int windowWidth = 0;  ///< --window WxH in screen points (0: not given)
     int windowHeight = 0;

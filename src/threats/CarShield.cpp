@@ -3,6 +3,7 @@
 #include "platform/physics/Collider2D.h"
 #include "threats/EnemyController.h"
 #include "threats/Explosions.h"
+#include "threats/MissileTally.h"
 
 CarShield* CarShield::RaisedOn(const GameObject& plane) {
     for (int i = 0; i < plane.ChildCount(); ++i) {
@@ -22,7 +23,7 @@ void CarShield::OnTrigger(Collider2D& other) {
 
 void CarShield::Stop(GameObject& missile) {
     missile.SetActive(false);
-    CountMissileExploded(MissileEnd::shield);
+    MissileTally::Ended(missile, MissileEnd::shield);
     PlaceExplosion(transform().Position(), ObjectDestroyed::enemyCar);
     gameObject().SetActive(false);
 }

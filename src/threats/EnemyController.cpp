@@ -12,18 +12,8 @@
 #include "progress/GameManager.h"
 #include "threats/CarShield.h"
 #include "threats/Explosions.h"
+#include "threats/MissileTally.h"
 #include "threats/P_ObjectPooling.h"
-
-namespace {
-long s_exploded[4] = {};
-}
-
-void CountMissileExploded(MissileEnd how) {
-    ++s_exploded[static_cast<int>(how)];
-}
-long MissilesExploded(MissileEnd how) {
-    return s_exploded[static_cast<int>(how)];
-}
 
 void EnemyController::BasicSettings() {
     carSign = P_ObjectPooling::instance ? P_ObjectPooling::instance->GetMissileSign() : nullptr;
@@ -58,7 +48,7 @@ void EnemyController::OnFrame() {
         currentCarTime -= Time::deltaTime();
     } else {
         if (carSign) carSign->SetActive(false);
-        CountMissileExploded(MissileEnd::fuel);
+        MissileTally::Ended(gameObject(), MissileEnd::fuel);
         Explode(ObjectDestroyed::enemyCar);
     }
 
@@ -94,11 +84,11 @@ void EnemyController::OnTrigger(Collider2D& other) {
         hit.SetActive(false);
         if (GameManager::instance) GameManager::instance->isGameOver = true;
         if (P_GuiManager::instance) P_GuiManager::instance->GameOver();
-        CountMissileExploded(MissileEnd::plane);
+        MissileTally::Ended(gameObject(), MissileEnd::plane);
         Explode(ObjectDestroyed::car);
     } else if (hit.tag == "Enemy") {
         if (carSign) carSign->SetActive(false);
-        CountMissileExploded(MissileEnd::missile);
+        MissileTally::Ended(gameObject(), MissileEnd::missile);
         Explode(ObjectDestroyed::enemyCar);
     }
 }

@@ -41,9 +41,3 @@ private:
     void SignControl();
     void Explode(ObjectDestroyed obj);
 };
-
-// How a missile's flight ended, for the run report.
-enum class MissileEnd { fuel, missile, plane, shield };
-void CountMissileExploded(MissileEnd how);
-/// Missiles ended so far by `how`.
-long MissilesExploded(MissileEnd how);

@@ -8,11 +8,10 @@
 #include "platform/core/Random.h"
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
+#include "threats/MissileTally.h"
 #include "threats/P_ObjectPooling.h"
 
 namespace {
-long s_launched = 0;
-
 // Puts a pooled object at (x, y, 0) and activates it; false when there is none.
 bool Place(GameObject* object, float x, float y) {
     if (!object) return false;
@@ -21,10 +20,6 @@ bool Place(GameObject* object, float x, float y) {
     return true;
 }
 }  // namespace
-
-long MissilesLaunched() {
-    return s_launched;
-}
 
 void P_Spawner::OnCreate() {
     if (!instance) instance = this;
@@ -77,7 +72,7 @@ void P_Spawner::SpawnMissiles() {
     float x = randXMPos();
     float y = randYMPos();
     Place(missile, x, y);
-    ++s_launched;
+    MissileTally::Launched(*missile);
     if (auto* enemy = missile->GetComponent<EnemyController>()) enemy->BasicSettings();
 }
 

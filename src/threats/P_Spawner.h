@@ -46,6 +46,3 @@ private:
 
     Ref<GameObject> target;
 };
-
-/// Missiles launched so far, for the run report.
-long MissilesLaunched();

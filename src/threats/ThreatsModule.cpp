@@ -5,6 +5,7 @@
 #include "platform/core/Report.h"
 #include "threats/CarShield.h"
 #include "threats/EnemyController.h"
+#include "threats/MissileTally.h"
 #include "threats/P_ExplosionController.h"
 #include "threats/P_ObjectPooling.h"
 #include "threats/P_Spawner.h"
@@ -34,11 +35,12 @@ void WriteThreats(nlohmann::json& r) {
         if (c->IsLive() && dynamic_cast<const P_ExplosionController*>(c) &&
             c->gameObject().ActiveInHierarchy())
             ++explosionsActive;
-    r["missilesLaunched"] = MissilesLaunched();
-    r["missilesExploded"] = {{"fuel", MissilesExploded(MissileEnd::fuel)},
-                             {"missile", MissilesExploded(MissileEnd::missile)},
-                             {"plane", MissilesExploded(MissileEnd::plane)},
-                             {"shield", MissilesExploded(MissileEnd::shield)}};
+    r["missilesLaunched"] = MissileTally::LaunchedCount();
+    r["missilesExploded"] = {{"fuel", MissileTally::EndedCount(MissileEnd::fuel)},
+                             {"missile", MissileTally::EndedCount(MissileEnd::missile)},
+                             {"plane", MissileTally::EndedCount(MissileEnd::plane)},
+                             {"shield", MissileTally::EndedCount(MissileEnd::shield)}};
+    r["missilesByKind"] = MissileTally::ByKind();
     r["explosionsPlayed"] = ExplosionsPlayed();
     r["explosionsActive"] = explosionsActive;
 }

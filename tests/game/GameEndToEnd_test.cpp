@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/SteeringRule.h"
 #include "flight/CarController.h"
 #include "flow/P_GuiManager.h"
 #include "platform/core/Log.h"
@@ -108,10 +108,10 @@ protected:
         }
         return best;
     }
-    std::vector<Autopilot::Threat> Missiles() {
-        std::vector<Autopilot::Threat> out;
+    std::vector<SkyView::Thing> Missiles() {
+        std::vector<SkyView::Thing> out;
         for (GameObject* m : Tagged("Enemy"))
-            out.push_back({m->transform().Position().xy(),
+            out.push_back({SkyView::Kind::missile, m->transform().Position().xy(),
                            m->transform().Right() * m->GetComponent<EnemyController>()->speed});
         return out;
     }
@@ -136,7 +136,7 @@ protected:
             for (GameObject* g : Tagged(t)) goals.push_back(g);
         std::vector<Vec2> at;
         if (!goals.empty()) at.push_back(Nearest(goals));
-        return Autopilot::Steer(PlanePos(), Missiles(), at);
+        return SteeringRule{}.Direction(PlanePos(), Missiles(), at).Normalized();
     }
     // Straight at the nearest missile.
     Vec2 IntoMissile() {

@@ -9,6 +9,7 @@
 #include "progress/GameManager.h"
 #include "support/TestDriver.h"
 #include "threats/EnemyController.h"
+#include "threats/MissileTally.h"
 #include "threats/P_ObjectPooling.h"
 #include "threats/P_Spawner.h"
 
@@ -63,14 +64,14 @@ protected:
         spawner()->Target(plane());
         for (MissileEnd how :
              {MissileEnd::fuel, MissileEnd::missile, MissileEnd::plane, MissileEnd::shield})
-            explodedBefore_[static_cast<int>(how)] = MissilesExploded(how);
+            explodedBefore_[static_cast<int>(how)] = MissileTally::EndedCount(how);
         SetRunOn(true);
         d.Step(firstFrame);
     }
 
     // Missiles ended by `how` since Start().
     long Exploded(MissileEnd how) {
-        return MissilesExploded(how) - explodedBefore_[static_cast<int>(how)];
+        return MissileTally::EndedCount(how) - explodedBefore_[static_cast<int>(how)];
     }
 
     // Stops the star top-up and takes the spawner's stars back, so that a test's own stars

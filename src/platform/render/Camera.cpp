@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 
 void Camera::DescribeFields(FieldList<Camera>& f) {
@@ -12,4 +14,11 @@ Camera* Camera::Main() {
         if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->IsLive() && cam->IsEnabled())
             return cam;
     return nullptr;
+}
+
+Vec2 Camera::CanvasToWorld(Vec2 canvasPoint, Vec2 reference) const {
+    const Vec2 eye = transform().Position().xy();
+    if (halfHeight <= 0) return eye;
+    const float perUnit = std::min(reference.x / ViewWidth(), reference.y / (2 * halfHeight));
+    return eye + (canvasPoint - reference * 0.5f) * (1 / perUnit);
 }

@@ -14,6 +14,10 @@ public:
     /// Width of the view in world units.
     float ViewWidth() const { return halfHeight * 1.2f; }
 
+    /// The world point drawn at `canvasPoint` of the 9:16 area (a canvas of `reference`
+    /// units, y up), by the same one scale the renderer draws the view at.
+    Vec2 CanvasToWorld(Vec2 canvasPoint, Vec2 reference = {1080, 1920}) const;
+
     /// The camera drawing the scene (the first enabled one), or nullptr.
     static Camera* Main();
 

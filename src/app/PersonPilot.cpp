@@ -1,0 +1,91 @@
+#include "app/PersonPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/ExpertPilot.h"
+#include "app/PilotHands.h"
+
+// Someone who knows the game: reacts in 0.35 to 0.5 s, looks often, dodges well, now and
+// then overlooks a missile.
+const PersonPilot::Traits PersonPilot::kPlayer = {
+    "player",
+    0.35,
+    0.5,
+    0.15,
+    0.08f,
+    10,
+    0.05f,
+    0.0f,
+    0.85f,
+    1.0f,
+    SteeringRule{
+        .lookAhead = 1.4f, .danger = 1.4f, .room = 2.5f, .push = 0.8f, .dodge = 4, .goalPull = 1}};
+// A first run: slow to react, jittery, heads for stars and often flies on straight.
+const PersonPilot::Traits PersonPilot::kNovice = {
+    "novice",
+    0.6,
+    0.9,
+    0.3,
+    0.25f,
+    25,
+    0.25f,
+    0.5f,
+    0.6f,
+    1.0f,
+    SteeringRule{
+        .lookAhead = 1.0f, .danger = 1.0f, .room = 1.5f, .push = 0.5f, .dodge = 2, .goalPull = 2}};
+
+std::string PersonPilot::Parameters() const {
+    const Traits& t = traits_;
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "sees the screen and its indicators; reacts in %.2f-%.2f s, looks every %.2f s; "
+                  "overlooks %.0f%% of missiles, aims +-%.0f deg, keeps course %.0f%%; "
+                  "thumb at %.2f-%.2f of the ring",
+                  t.reactionMin, t.reactionMax, t.lookEvery, t.overlook * 100, t.aimError,
+                  t.keepCourse * 100, t.deflectionMin, t.deflectionMax);
+    return text;
+}
+
+void PersonPilot::RunStarted() {
+    nextLook_ = 0;
+    lastMove_ = 0;
+    course_ = {};
+}
+
+Vec2 PersonPilot::Decide(const SkyView& view) {
+    std::vector<SkyView::Thing> missiles;
+    for (const SkyView::Thing& m : ExpertPilot::Missiles(view))
+        if (!Chance(traits_.overlook)) missiles.push_back(m);
+    const bool threatened = traits_.rule.Threatened(view.plane, missiles);
+    if (!threatened && course_.Magnitude() > 0 && Chance(traits_.keepCourse)) return course_;
+    Vec2 want = traits_.rule.Direction(view.plane, missiles, ExpertPilot::Goals(view));
+    if (want.Magnitude() < 1e-4f) return course_;
+    // Aim off by a little, wobble, and push the thumb most of the way to the ring.
+    float error =
+        std::normal_distribution<float>(0, traits_.aimError)(random()) * 3.14159265f / 180;
+    Vec2 d = want.Normalized();
+    d = {d.x * std::cos(error) - d.y * std::sin(error),
+         d.x * std::sin(error) + d.y * std::cos(error)};
+    d = d * Uniform(traits_.deflectionMin, traits_.deflectionMax);
+    d = d +
+        Vec2{Uniform(-traits_.jitter, traits_.jitter), Uniform(-traits_.jitter, traits_.jitter)};
+    return d.ClampedToUnit();
+}
+
+void PersonPilot::Fly(Scene& scene, double /*runTime*/, double now, PilotHands& hands) {
+    if (now < nextLook_) return;
+    nextLook_ = now + traits_.lookEvery;
+    SkyView view = SkyView::OnScreen(scene);
+    if (!view.hasPlane) return;
+    Vec2 stick = Decide(view);
+    if (stick == course_) return;
+    course_ = stick;
+    // The thumb moves a reaction time after the look, never before an earlier move.
+    double at = std::max(lastMove_, now + Uniform(static_cast<float>(traits_.reactionMin),
+                                                  static_cast<float>(traits_.reactionMax)));
+    lastMove_ = at;
+    hands.Stick(stick, at);
+}

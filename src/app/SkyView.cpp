@@ -1,0 +1,121 @@
+#include "app/SkyView.h"
+
+#include <algorithm>
+#include <string>
+
+#include "indicators/P_SignController.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/services/HouseAdOverlay.h"
+#include "platform/ui/RectTransform.h"
+#include "threats/EnemyController.h"
+
+namespace {
+// How far past the edge a person guesses a thing shown by an indicator.
+constexpr float kBeyondEdge = 1.5f;
+// The speed a person assumes for a missile they only know from its indicator.
+constexpr float kGuessedSpeed = 4;
+
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+bool KindOfTag(const std::string& tag, SkyView::Kind& kind) {
+    if (tag == "Enemy")
+        kind = SkyView::Kind::missile;
+    else if (tag == "Score")
+        kind = SkyView::Kind::star;
+    else if (tag == "SpeedPickUp")
+        kind = SkyView::Kind::speed;
+    else if (tag == "ShieldPickUp")
+        kind = SkyView::Kind::shield;
+    else
+        return false;
+    return true;
+}
+
+// Every active missile, star and pick-up, where it is; `keep` says which to take.
+template <class Keep>
+void Collect(Scene& scene, SkyView& view, Keep keep) {
+    for (const char* tag : {"Enemy", "Score", "SpeedPickUp", "ShieldPickUp"}) {
+        for (GameObject* o : scene.FindAllWithTag(tag)) {
+            if (!o->ActiveInHierarchy()) continue;
+            SkyView::Thing t;
+            KindOfTag(o->tag, t.kind);
+            t.position = o->transform().Position().xy();
+            if (!keep(t.position)) continue;
+            if (auto* e = o->GetComponent<EnemyController>())
+                t.velocity = o->transform().Right() * e->speed;
+            view.things.push_back(t);
+        }
+    }
+}
+
+void FindPlane(Scene& scene, SkyView& view) {
+    if (GameObject* p = scene.FindWithTag("Player")) {
+        view.hasPlane = true;
+        view.plane = p->transform().Position().xy();
+    }
+}
+}  // namespace
+
+SkyView::Rect SkyView::Shown(Scene& scene) {
+    Camera* camera = Camera::Main();
+    if (!camera) return {};
+    Rect r{camera->CanvasToWorld({0, 0}), camera->CanvasToWorld({1080, 1920})};
+    // A banner drawn over the 9:16 area hides the strip of sky under it.
+    for (Component* c : scene.Components()) {
+        auto* overlay = dynamic_cast<HouseAdOverlay*>(c);
+        if (!overlay || !overlay->IsLive() || !overlay->Banner()) continue;
+        GameObject* banner = overlay->Banner();
+        auto* rect = banner->GetComponent<RectTransform>();
+        if (!banner->ActiveInHierarchy() || !rect) continue;
+        RectTransform::Rect b = rect->CanvasRect();
+        float bottom = camera->CanvasToWorld({0, b.y}).y;
+        float top = camera->CanvasToWorld({0, b.y + b.h}).y;
+        if (top <= r.min.y || bottom >= r.max.y) continue;  // outside the area
+        if (bottom <= r.min.y)
+            r.min.y = std::min(top, r.max.y);
+        else if (top >= r.max.y)
+            r.max.y = std::max(bottom, r.min.y);
+    }
+    return r;
+}
+
+SkyView SkyView::OnScreen(Scene& scene) {
+    SkyView view;
+    view.screen = Shown(scene);
+    FindPlane(scene, view);
+    Collect(scene, view, [&](Vec2 p) { return view.screen.Contains(p); });
+    // Edge indicators: each says "one of these lies beyond this edge".
+    for (Component* c : scene.Components()) {
+        if (!c->IsLive() || !dynamic_cast<P_SignController*>(c)) continue;
+        GameObject& sign = c->gameObject();
+        if (!sign.ActiveInHierarchy()) continue;
+        Vec2 at = sign.transform().Position().xy();
+        if (!view.screen.Contains(at)) continue;
+        Thing t;
+        t.seen = false;
+        if (StartsWith(sign.name, "carSign"))
+            t.kind = Kind::missile;
+        else if (StartsWith(sign.name, "pointSign"))
+            t.kind = Kind::star;
+        else if (StartsWith(sign.name, "pickUpSign"))
+            t.kind = Kind::pickUp;
+        else
+            continue;
+        Vec2 out = view.hasPlane ? (at - view.plane).Normalized() : Vec2{};
+        t.position = at + out * kBeyondEdge;
+        if (t.kind == Kind::missile) t.velocity = out * -kGuessedSpeed;
+        view.things.push_back(t);
+    }
+    return view;
+}
+
+SkyView SkyView::Everything(Scene& scene) {
+    SkyView view;
+    view.screen = Shown(scene);
+    FindPlane(scene, view);
+    Collect(scene, view, [](Vec2) { return true; });
+    return view;
+}
