@@ -54,7 +54,8 @@ nlohmann::json Autopilot::Report() const {
             {"parameters", pilot_->Parameters()},
             {"runsPlayed", RunsPlayed()},
             {"scores", Scores()},
-            {"runs", runs}};
+            {"runs", runs},
+            {"runningFor", wasOn_ ? nlohmann::json(Time::time() - runStart_) : nullptr}};
 }
 
 std::vector<int> Autopilot::Scores() const {

@@ -35,7 +35,8 @@ public:
     const std::vector<Run>& Runs() const { return runs_; }
     std::vector<int> Scores() const;
     const Pilot& pilot() const { return *pilot_; }
-    /// The report's "autopilot" entry: the pilot, its parameters, and each run's tally.
+    /// The report's "autopilot" entry: the pilot, its parameters, each finished run's tally,
+    /// and how long the run still on has lasted (null when none is on).
     nlohmann::json Report() const;
 
     /// The names of the buttons that move the game on, the most wanted first: a pause's

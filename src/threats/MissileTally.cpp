@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "threats/EnemyController.h"
+#include "threats/P_ObjectPooling.h"
 
 namespace {
 struct Kind {
@@ -56,6 +57,10 @@ long MissileTally::EndedCount(MissileEnd how) {
 }
 
 nlohmann::json MissileTally::ByKind() {
+    // Every kind the pool can launch has its entry, launched or not.
+    if (const P_ObjectPooling* pool = P_ObjectPooling::instance.get())
+        for (const GameObject* t : pool->missiles)
+            if (t) Find(t->name);
     nlohmann::json out = nlohmann::json::object();
     for (const Kind& k : Kinds()) {
         long flying = 0;

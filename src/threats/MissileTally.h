@@ -16,7 +16,8 @@ public:
     /// All kinds together.
     static long LaunchedCount();
     static long EndedCount(MissileEnd how);
-    /// Per kind, in the order first launched: launches, the ends by cause and the missiles
+    /// Per kind (every template of the scene's missile pool, and any other kind launched):
+    /// launches, the ends by cause and the missiles
     /// of that kind flying in `scene` now, so that each kind's launches are the sum of the
     /// rest (when the tally and the scene began together).
     static nlohmann::json ByKind();

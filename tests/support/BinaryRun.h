@@ -29,11 +29,12 @@ inline std::string Slurp(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// `scratch` is a folder for the captured streams.
-inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+// `scratch` is a folder for the captured streams; `program` the game's by default.
+inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                   const std::string& program = CONTRAIL_BINARY) {
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
-    std::string cmd = Quote(CONTRAIL_BINARY);
+    std::string cmd = Quote(program);
     for (const auto& a : args) {
         cmd += ' ';
         cmd += Quote(a);

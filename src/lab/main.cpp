@@ -1,0 +1,5 @@
+#include "lab/BalanceLab.h"
+
+int main(int argc, char** argv) {
+    return BalanceLab::Main(argc, argv);
+}
