@@ -1,0 +1,194 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "app/GameModules.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The window backend under Xvfb, with an engine on a scene that has a joystick in its lower
+// half and nothing else to press.
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameModules();
+        Log::SetEcho(false);
+        backend_ = Backend::Create(false);
+        std::string error;
+        ASSERT_TRUE(backend_->Open(error)) << error;
+        // Other tests' windows on the same X server move its focus and pointer: only the
+        // focus and mouse events a test pushes (window 0) reach the backend.
+        SDL_SetEventFilter(
+            [](void*, SDL_Event* e) -> int {
+                switch (e->type) {
+                    case SDL_WINDOWEVENT:
+                        return e->window.windowID == 0 ||
+                               (e->window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                                e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED);
+                    case SDL_MOUSEMOTION:
+                        return e->motion.windowID == 0;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                        return e->button.windowID == 0;
+                    default:
+                        return 1;
+                }
+            },
+            nullptr);
+        EngineOptions options;
+        options.assetsDir = CONTRAIL_SOURCE_ASSETS;
+        engine_ = std::make_unique<Engine>(options);
+        backend_->Attach(*engine_);
+        engine_->LoadSceneText(
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+          "children": [{"name": "Stick", "position": [0, -500, 0], "components": [
+            {"type": "RectTransform", "size": [600, 600]}, {"type": "Joystick"}]}]}]})");
+        Frame();
+    }
+    void TearDown() override {
+        SDL_SetEventFilter(nullptr, nullptr);
+        if (engine_) backend_->Detach(*engine_);
+        engine_.reset();
+    }
+
+    // Handles what was pushed and runs one frame.
+    void Frame() {
+        backend_->PumpEvents();
+        engine_->Frame(1.0f / 60);
+    }
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Key(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        return e;
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Finger(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.touchId = 7;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event Focus(bool gained) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        return e;
+    }
+
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// A stall (a dragged window, a breakpoint) counts as at most a third of a second of play.
+TEST_F(WindowBackendTest, FrameTimeIsTheRealTimeClampedToAThirdOfASecond) {
+    backend_->FrameTime(0);
+    std::this_thread::sleep_for(50ms);
+    float shortFrame = backend_->FrameTime(0);
+    EXPECT_GE(shortFrame, 0.045f);
+    EXPECT_LT(shortFrame, 0.333f);
+    std::this_thread::sleep_for(450ms);
+    EXPECT_FLOAT_EQ(backend_->FrameTime(0), 0.333f);
+}
+
+// Switching to another window lets go of everything held: a key, the joystick held with the
+// mouse, a touch.
+TEST_F(WindowBackendTest, LosingFocusLetsGoOfKeysPointersTouchesAndTheStick) {
+    struct Hold {
+        const char* what;
+        void (*press)(WindowBackendTest&);
+    };
+    const Hold holds[] = {
+        {"an arrow key", [](WindowBackendTest&) { Push(Key(SDL_SCANCODE_LEFT, true)); }},
+        {"the mouse on the joystick",
+         [](WindowBackendTest&) {
+             // The joystick's centre is 500 canvas units below the middle; pull it left.
+             Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 730));
+             Push(Mouse(SDL_MOUSEMOTION, 200, 730));
+         }},
+        {"a touch on empty space", [](WindowBackendTest&) { Push(Finger(0.5f, 0.1f)); }},
+    };
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.what);
+        hold.press(*this);
+        Frame();
+        EXPECT_TRUE(Input::PointerHeld());
+        Push(Focus(false));
+        Frame();
+        EXPECT_FALSE(Input::PointerHeld());
+        EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+        EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+        if (Joystick* j = Joystick::Active()) EXPECT_EQ(j->Value(), (Vec2{0, 0}));
+        Push(Focus(true));
+        Frame();
+        EXPECT_FALSE(Input::PointerHeld()) << "nothing comes back by itself";
+    }
+}
+
+// A gamepad's stick (a virtual pad, as SDL offers for this) steers only while the window has
+// focus; pushed still, it steers again once the window is back.
+TEST_F(WindowBackendTest, LosingFocusLetsGoOfTheGamepadStick) {
+    // Other tests' windows on the same X server take its focus; SDL would then drop the pad's
+    // input before the backend sees it. The focus under test is the one the events below give.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    // The backend opens the pad when SDL announces it, within a few frames; the window is
+    // told it has focus until the pad steers (without a window manager X's focus wanders).
+    auto steersAgain = [&] {
+        for (int i = 0; i < 100 && Input::GetAxis("Horizontal") == 0; ++i) {
+            Push(Focus(true));
+            std::this_thread::sleep_for(5ms);
+            Frame();
+        }
+        return Input::GetAxis("Horizontal") < -0.9f;
+    };
+    EXPECT_TRUE(steersAgain());
+    EXPECT_TRUE(Input::PointerHeld());
+
+    Push(Focus(false));
+    Frame();
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_TRUE(steersAgain()) << "the stick is still pushed";
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    Frame();
+}
+
+}  // namespace
