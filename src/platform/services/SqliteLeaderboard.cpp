@@ -1,5 +1,7 @@
 #include "platform/services/SqliteLeaderboard.h"
 
+#include <sqlite3.h>
+
 #include <stdexcept>
 
 #include "platform/core/Log.h"

@@ -1,10 +1,11 @@
 #pragma once
-#include <sqlite3.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/services/LeaderboardService.h"
+
+struct sqlite3;
 
 /// The desktop leaderboard: every report is kept in an SQLite database (prepared statements
 /// with bound values only). The local user is signed in unless told otherwise.
