@@ -53,7 +53,7 @@ ComponentClass& ClassOf() {
                 fields->Remap(static_cast<T&>(comp), map);
             };
             for (auto& [name, fn] : fields->Invokables())
-                c.invokables[name] = [fn](Component& comp) { fn(static_cast<T&>(comp)); };
+                c.invokables[name] = [fn = fn](Component& comp) { fn(static_cast<T&>(comp)); };
         } else {
             c.read = [](Component&, const nlohmann::json& j, LoadContext& ctx) {
                 for (auto it = j.begin(); it != j.end(); ++it)
