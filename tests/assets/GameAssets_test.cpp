@@ -52,7 +52,8 @@ TEST(GameAssets, EveryNamedAssetLoads) {
 
     const auto& assets = driver.engine().resources().Assets();
     int sprites = 0, clips = 0;
-    for (const auto& [path, asset] : assets) {
+    for (const auto& [key, asset] : assets) {
+        const std::string& path = key.second;
         std::string why;
         EXPECT_TRUE(Decodes(driver.engine().resources().PathOf(path), *asset, why))
             << path << ": " << why;

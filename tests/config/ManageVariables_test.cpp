@@ -139,6 +139,30 @@ TEST(ManageVariables, LoadsAreOneSharedRecordReadOnce) {
     EXPECT_EQ(driver.engine().resources().RecordReads(), 1);
 }
 
+// One file named by a picture field and a sound field gives each field an asset of its own
+// kind (a sprite handed to the mixer as a clip corrupted the heap).
+TEST(ManageVariables, OneFileAsAPictureAndASoundGivesEachFieldItsOwnKind) {
+    TempDir tmp;
+    const fs::path assets = tmp.path() / "assets";
+    fs::copy(CONTRAIL_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path file = assets / "ManageVariablesContainer.json";
+    nlohmann::json record = nlohmann::json::parse(binary_run::Slurp(file));
+    record["fields"]["cars"][0]["carSprite"] = "sounds/pickup.wav";
+    WriteText(file, record.dump());
+    TestDriver::Options options;
+    options.assetsDir = assets.string();
+    TestDriver driver(options);
+
+    ManageVariables* vars = LoadManageVariables();
+    ASSERT_NE(vars, nullptr);
+    const Asset* sound = vars->pickUpSound;
+    const Asset* picture = vars->cars[0].carSprite;
+    EXPECT_NE(dynamic_cast<const AudioClip*>(sound), nullptr);
+    EXPECT_NE(dynamic_cast<const Sprite*>(picture), nullptr);
+    EXPECT_EQ(sound->path, "sounds/pickup.wav");
+    EXPECT_EQ(picture->path, "sounds/pickup.wav");
+}
+
 namespace {
 // A record of some other class, shipped under the configuration's name by mistake.
 class OtherRecord : public DataAsset {

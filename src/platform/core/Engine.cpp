@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/ComponentClass.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Time.h"
@@ -69,16 +68,6 @@ void Engine::RemoveSystem(EngineSystem* system) {
     std::erase(systems_, system);
 }
 
-namespace {
-std::string ReadSceneFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot read the scene file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
-
 void Engine::LoadScene(const std::string& file) {
     // Absolute paths stand as given; others are in the assets folder, or else where given.
     std::string path = file;
@@ -86,7 +75,7 @@ void Engine::LoadScene(const std::string& file) {
         path = resources_->PathOf(file);
         if (!std::filesystem::exists(path) && std::filesystem::exists(file)) path = file;
     }
-    sceneText_ = ReadSceneFile(path);
+    sceneText_ = DataFile::Read(path, "scene file");
     sceneFile_ = path;
     sceneFromFile_ = true;
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
@@ -121,7 +110,7 @@ void Engine::Reload() {
     std::erase_if(timedCalls_, [](auto& t) { return t->done || !t->owner; });
     std::erase_if(sceneLoaded_, [](auto& s) { return !s.first; });
     for (EngineSystem* s : systems_) s->SceneUnloaded();
-    if (sceneFromFile_) sceneText_ = ReadSceneFile(sceneFile_);
+    if (sceneFromFile_) sceneText_ = DataFile::Read(sceneFile_, "scene file");
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
     ++sceneLoads_;
     NotifySceneLoaded();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -52,8 +53,10 @@ public:
     virtual GameObject* ResolveTemplate(const std::string& name) = 0;
     /// Runs `fn` once every object of the file exists (for references).
     virtual void Defer(std::function<void()> fn) = 0;
-    /// A shared asset by path relative to the assets folder; fails if the file is missing.
-    virtual Asset* LoadAsset(const std::string& path, const std::function<Asset*()>& make) = 0;
+    /// A shared asset of kind `kind` by path relative to the assets folder; fails if the file
+    /// is missing.
+    virtual Asset* LoadAsset(const std::string& path, std::type_index kind,
+                             const std::function<Asset*()>& make) = 0;
     /// A named resource (a data record), as the resource loader gives it.
     virtual DataAsset* LoadResource(const std::string& name) = 0;
 };
@@ -327,7 +330,7 @@ struct FieldCodec<A*> {
         if (!j.is_string()) ctx.Fail("expected an asset path");
         std::string path = j.get<std::string>();
         out = static_cast<A*>(
-            ctx.LoadAsset(path, [path] { return static_cast<Asset*>(new A(path)); }));
+            ctx.LoadAsset(path, typeid(A), [path] { return static_cast<Asset*>(new A(path)); }));
     }
     static void Remap(A*&, const CloneMap&) {}
 };

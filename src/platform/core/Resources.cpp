@@ -1,10 +1,10 @@
 #include "platform/core/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ComponentClass.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/SceneFile.h"
@@ -21,14 +21,8 @@ DataAsset* Resources::LoadRecord(const std::string& name) {
     if (auto it = records_.find(name); it != records_.end()) return it->second.get();
     std::string file = PathOf(name + ".json");
     ++recordReads_;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file + ": cannot read the resource '" + name + "'");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw DataError(file + ": " + JsonErrorText(e));
-    }
+    const nlohmann::json j =
+        DataFile::ParseJson(DataFile::Read(file, "resource '" + name + "'"), file);
     SceneFile::RecordContext ctx(*this, file);
     if (!j.is_object() || !j.contains("class") || !j["class"].is_string()) {
         ctx.field = "class";
@@ -39,20 +33,26 @@ DataAsset* Resources::LoadRecord(const std::string& name) {
         ctx.field = "class";
         ctx.Fail("unknown record class '" + j["class"].get<std::string>() + "'");
     }
-    nlohmann::json fields = j.value("fields", nlohmann::json::object());
-    auto record = (*reader)(fields, ctx);
+    static const nlohmann::json kNoFields = nlohmann::json::object();
+    auto found = j.find("fields");
+    auto record = (*reader)(found == j.end() ? kNoFields : *found, ctx);
     ctx.RunDeferred();
     DataAsset* raw = record.get();
     records_[name] = std::move(record);
     return raw;
 }
 
-Asset* Resources::GetAsset(const std::string& path, const std::function<Asset*()>& make) {
-    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+Asset* Resources::GetAsset(const std::string& path, std::type_index kind,
+                           const std::function<Asset*()>& make) {
+    AssetKey key{kind, path};
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
     std::string full = PathOf(path);
-    if (!std::filesystem::is_regular_file(full)) throw DataError("missing asset file " + full);
+    // A path the system refuses (too long, a loop of links) is as missing as an absent file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec))
+        throw DataError("missing asset file " + full + (ec ? " (" + ec.message() + ")" : ""));
     std::unique_ptr<Asset> asset(make());
     Asset* raw = asset.get();
-    assets_[path] = std::move(asset);
+    assets_[key] = std::move(asset);
     return raw;
 }

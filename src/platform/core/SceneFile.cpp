@@ -1,20 +1,11 @@
 #include "platform/core/SceneFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/ComponentClass.h"
+#include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
-
-std::string JsonErrorText(const nlohmann::json::exception& e) {
-    // The parser's text without its "[json.exception...] parse error" lead: where, then what.
-    std::string text = e.what();
-    const std::string lead = "parse error at ";
-    if (auto at = text.find(lead); at != std::string::npos) text = text.substr(at + lead.size());
-    return "not valid JSON at " + text;
-}
 
 namespace {
 
@@ -42,6 +33,9 @@ public:
             const std::filesystem::path base = std::filesystem::path(fileName).parent_path();
             for (auto& inc : j["include"]) {
                 if (!inc.is_string()) Fail("expected a scene file path");
+                // Files that include each other many times would otherwise multiply.
+                if (++includes_ > kMaxIncludes)
+                    Fail("more than " + std::to_string(kMaxIncludes) + " includes in one scene");
                 std::string path = (base / inc.get<std::string>()).string();
                 LoadFile(ParseFile(path), path, depth + 1);
                 file = fileName;
@@ -107,9 +101,10 @@ public:
 
     void Defer(std::function<void()> fn) override { deferred_.push_back(std::move(fn)); }
 
-    Asset* LoadAsset(const std::string& path, const std::function<Asset*()>& make) override {
+    Asset* LoadAsset(const std::string& path, std::type_index kind,
+                     const std::function<Asset*()>& make) override {
         try {
-            return resources_.GetAsset(path, make);
+            return resources_.GetAsset(path, kind, make);
         } catch (const DataError& e) {
             Fail(e.what());
         }
@@ -121,13 +116,13 @@ public:
 
 private:
     nlohmann::json ParseFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) Fail("cannot read the included file '" + path + "'");
+        std::string text;
         try {
-            return nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            throw DataError(path + ": " + JsonErrorText(e));
+            text = DataFile::Read(path, "included scene file");
+        } catch (const DataError& e) {
+            Fail(e.what());
         }
+        return DataFile::ParseJson(text, path);
     }
 
     std::unique_ptr<GameObject> Build(const nlohmann::json& j, GameObject* /*parent*/,
@@ -218,8 +213,11 @@ private:
                                const ComponentClass* cls);
     static void AdoptDetached(GameObject& parent, std::unique_ptr<GameObject> child);
 
+    static constexpr int kMaxIncludes = 256;
+
     Scene& scene_;
     Resources& resources_;
+    int includes_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<std::function<void()>> deferred_;
@@ -248,12 +246,7 @@ void SceneLoader::AdoptDetached(GameObject& parent, std::unique_ptr<GameObject> 
 }
 
 void SceneFile::Load(Scene& scene, const std::string& text, const std::string& fileName) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw DataError(fileName + ": " + JsonErrorText(e));
-    }
+    const nlohmann::json j = DataFile::ParseJson(text, fileName);
     SceneLoader loader(scene, Engine::Current().resources());
     loader.LoadFile(j, fileName, 0);
     loader.Finish();
@@ -272,10 +265,10 @@ GameObject* SceneFile::RecordContext::ResolveTemplate(const std::string&) {
     Fail("a data record cannot refer to templates");
 }
 
-Asset* SceneFile::RecordContext::LoadAsset(const std::string& path,
+Asset* SceneFile::RecordContext::LoadAsset(const std::string& path, std::type_index kind,
                                            const std::function<Asset*()>& make) {
     try {
-        return resources_.GetAsset(path, make);
+        return resources_.GetAsset(path, kind, make);
     } catch (const DataError& e) {
         Fail(e.what());
     }

@@ -13,9 +13,6 @@ class GameObject;
 class Component;
 struct ComponentClass;
 
-/// A parser error as one line, "not valid JSON at line L, column C: ...", for DataError texts.
-std::string JsonErrorText(const nlohmann::json::exception& e);
-
 /// Engine-internal access for building detached object trees.
 struct SceneFileAccess {
     static void SetClass(Component& component, const ComponentClass* cls);
@@ -41,7 +38,8 @@ public:
         GameObject* ResolveObject(const std::string& path) override;
         GameObject* ResolveTemplate(const std::string& name) override;
         void Defer(std::function<void()> fn) override { deferred_.push_back(std::move(fn)); }
-        Asset* LoadAsset(const std::string& path, const std::function<Asset*()>& make) override;
+        Asset* LoadAsset(const std::string& path, std::type_index kind,
+                         const std::function<Asset*()>& make) override;
         DataAsset* LoadResource(const std::string& name) override;
         void RunDeferred();
 

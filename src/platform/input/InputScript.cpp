@@ -1,10 +1,10 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/DataFile.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/core/SceneError.h"
 #include "platform/input/Key.h"
 
@@ -14,16 +14,6 @@ std::string Trim(const std::string& s) {
     if (a == std::string::npos) return "";
     size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
-}
-
-bool ReadNumber(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
 }
 
 // The first word of `s` and the rest after it (both trimmed).
@@ -54,7 +44,7 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
         InputCommand c;
         c.where = where;
         auto [timeText, afterTime] = FirstWord(line);
-        if (!ReadNumber(timeText, c.time) || c.time < 0)
+        if (!ParseNumber(timeText, c.time) || c.time < 0)
             fail("expected a time in game seconds first, not '" + timeText + "'");
         auto [verb, args] = FirstWord(afterTime);
         if (verb.empty()) fail("expected a verb after the time");
@@ -67,7 +57,7 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
             c.verb = InputCommand::Verb::Stick;
             auto [hText, vText] = FirstWord(args);
             double h, v;
-            if (!ReadNumber(hText, h) || !ReadNumber(vText, v))
+            if (!ParseNumber(hText, h) || !ParseNumber(vText, v))
                 fail("stick needs two numbers, H and V");
             c.x = static_cast<float>(h);
             c.y = static_cast<float>(v);
@@ -78,7 +68,7 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
             c.verb = InputCommand::Verb::Drag;
             auto [name, dxText] = LastWord(args);
             double dx;
-            if (name.empty() || !ReadNumber(dxText, dx))
+            if (name.empty() || !ParseNumber(dxText, dx))
                 fail("drag needs the name of an object and a distance DX");
             c.name = name;
             c.x = static_cast<float>(dx);
@@ -105,9 +95,5 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
 }
 
 std::vector<InputCommand> InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path + ": cannot read the input script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(DataFile::Read(path, "input script"), path);
 }

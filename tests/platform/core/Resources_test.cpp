@@ -81,6 +81,8 @@ TEST_F(ResourcesLoad, SecondLoadReadsNothingAndReturnsTheSameRecord) {
 }
 
 TEST_F(ResourcesLoad, BadRecordsRaiseDataErrorNamingFileAndField) {
+    const std::string kDeep = R"({"class": "TinyRecord", "fields": {"steps": )" +
+                              std::string(1000000, '[') + std::string(1000000, ']') + "}}";
     struct Case {
         const char* kind;
         const char* text;  // nullptr: no file
@@ -98,6 +100,8 @@ TEST_F(ResourcesLoad, BadRecordsRaiseDataErrorNamingFileAndField) {
          "Bad.json: valu: unknown field"},
         {"wrong type", R"({"class": "TinyRecord", "fields": {"steps": [1, "x"]}})",
          "Bad.json: steps[1]: expected a number"},
+        // A million nested lists overflowed the stack while the fields were copied.
+        {"deep nesting", kDeep.c_str(), "Bad.json: nested deeper than 100 levels"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(assets + "/Bad.json");

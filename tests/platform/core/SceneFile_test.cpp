@@ -4,6 +4,7 @@
 
 #include "platform/core/CoreTest.h"
 #include "platform/core/SceneError.h"
+#include "support/TempDir.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -149,9 +150,66 @@ TEST_F(SceneFileRead, IncludesAreReadRelativeToTheIncludingFile) {
         driver->LoadScene(dir + "/broken.json");
         ADD_FAILURE() << "loaded";
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), dir +
-                                             "/broken.json: include: cannot read the included "
-                                             "file '" +
-                                             dir + "/sub/missing.json'");
+        EXPECT_EQ(std::string(e.what()), dir + "/broken.json: include: " + dir +
+                                             "/sub/missing.json: cannot read the included "
+                                             "scene file");
+    }
+}
+
+// Files that once crashed, hung or exhausted the loader stop it with one line naming the file
+// (and the field where one is to blame).
+TEST_F(SceneFileRead, HostileFilesStopWithADataErrorNamingTheFile) {
+    TempDir tmp;
+    const std::string dir = tmp.path().string();
+    std::filesystem::create_directories(dir + "/folder");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name) << text;
+        return dir + "/" + name;
+    };
+    // 20,000 levels of children overflowed the stack.
+    std::string nested;
+    for (int i = 0; i < 20000; ++i) nested += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i) nested += "]}";
+    // Nine small files, each naming the next ten times, loaded the last 10^8 times.
+    for (int i = 0; i < 9; ++i) {
+        std::string inc = "\"f" + std::to_string(i + 1) + ".json\"";
+        std::string list = inc;
+        for (int k = 1; k < 10; ++k) list += ", " + inc;
+        write("f" + std::to_string(i) + ".json", "{\"include\": [" + list + "]}");
+    }
+    write("f9.json", "{}");
+    const std::string longName(5000, 'a');
+    struct Case {
+        const char* kind;
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"deep children", write("deep.json", R"({"objects": [)" + nested + "]}"),
+         dir + "/deep.json: nested deeper than 100 levels"},
+        {"include of a folder", write("dir.json", R"({"include": ["folder"]})"),
+         dir + "/dir.json: include: " + dir +
+             "/folder: cannot read the included scene file: it is a folder"},
+        {"includes multiplying", dir + "/f0.json", "include: more than 256 includes"},
+        {"endless device", "/dev/zero", "/dev/zero: cannot read the scene file: it is larger"},
+        {"include of an endless device", write("zero.json", R"({"include": ["/dev/zero"]})"),
+         dir + "/zero.json: include: /dev/zero: cannot read the included scene file: it is "
+               "larger than 16 MB"},
+        {"sprite path too long",
+         write("long.json", R"({"objects": [{"name": "A", "components": [
+             {"type": "SpriteRenderer", "sprite": ")" +
+                                longName + R"("}]}]})"),
+         dir + "/long.json: A: SpriteRenderer.sprite: missing asset file"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        try {
+            driver->LoadScene(c.file);
+            ADD_FAILURE() << c.kind << ": loaded";
+        } catch (const DataError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.message), std::string::npos) << c.kind << ": " << text;
+            EXPECT_EQ(text.find('\n'), std::string::npos) << c.kind;
+        }
     }
 }

@@ -41,7 +41,8 @@ TEST(InputScriptTest, ABadLineIsNamedByFileAndLine) {
     const char* bad[] = {
         "soon click Play", "1 jump",        "1 click",          "1 stick 0.5",
         "1 stick a b",     "1 drag Scroll", "1 key Nokey down", "1 key Left sideways",
-        "1 focus maybe",   "-1 release",    "1 release now",
+        "1 focus maybe",   "-1 release",    "1 release now",    "0x10 release",
+        "1 stick 0x1 0",   "inf release",
     };
     for (const char* line : bad) {
         std::string text = std::string("0 click Play\n# fine so far\n") + line + "\n";
@@ -71,6 +72,26 @@ TEST(InputScriptTest, TheProgramStopsWithStatus2AndTheLineOfABadCommand) {
                                    dir.path());
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.err.find(dir / "in.txt" + c.expected), std::string::npos) << run.err;
+    }
+}
+
+// A script that is a folder was taken as no input; an endless device was read until memory
+// ran out.
+TEST(InputScriptTest, TheProgramRefusesAScriptThatIsAFolderOrEndless) {
+    TempDir dir;
+    struct Case {
+        std::string path;
+        const char* expected;
+    } cases[] = {
+        {dir.path().string(), ": cannot read the input script: it is a folder"},
+        {"/dev/zero", ": cannot read the input script: it is larger than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        auto run = binary_run::Run({"--headless", "--scene", "scenes/engine_demo.json", "--frames",
+                                    "1", "--input", c.path},
+                                   dir.path());
+        EXPECT_EQ(run.status, 2) << c.path;
+        EXPECT_EQ(run.err, "contrail: " + c.path + c.expected + "\n");
     }
 }
 
