@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -38,9 +40,24 @@ std::string App::FindAssets(const std::string& given, const char* argv0) {
 }
 
 std::string App::FindDataDir(const std::string& given) {
-    if (!given.empty()) return given;
-    std::string dir = Backend::DataFolder();
-    return dir.empty() ? "." : dir;
+    std::string dir = !given.empty() ? given : Backend::DataFolder();
+    if (dir.empty()) dir = ".";
+    // Absolute once, so that file links made from it (the share's) point at it from anywhere.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(dir, ec);
+    if (!ec) dir = absolute.lexically_normal().string();
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string App::ScreenshotPathProblem(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    fs::path folder = fs::absolute(path, ec).parent_path();
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " is not writable";
+    return "";
 }
 
 WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& options) {
@@ -55,12 +72,14 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
 }
 
 void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
-                    const Autopilot* pilot) {
+                    const Autopilot* pilot, double scriptEnd) {
     const float dt = static_cast<float>(cl.dt);
+    const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
     for (long frame = 0;; ++frame) {
         if (cl.frames >= 0 && frame >= cl.frames) break;
         if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
         if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) break;
+        if (untilScriptEnds && Time::time() + 1e-9 >= scriptEnd + kScriptTail) break;
         if (!backend.PumpEvents()) break;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
@@ -94,6 +113,14 @@ int App::Main(int argc, char** argv) {
         return 2;
     }
 
+    if (!cl.screenshot.empty()) {
+        if (std::string problem = ScreenshotPathProblem(cl.screenshot); !problem.empty()) {
+            std::fprintf(stderr, "contrail: --screenshot %s: %s\n", cl.screenshot.c_str(),
+                         problem.c_str());
+            return 2;
+        }
+    }
+
     EngineOptions options;
     options.assetsDir = FindAssets(cl.assets, argc > 0 ? argv[0] : nullptr);
     options.dataDir = FindDataDir(cl.dataDir);
@@ -124,7 +151,8 @@ int App::Main(int argc, char** argv) {
     try {
         Engine engine(options);
         backend->Attach(engine);
-        if (!cl.input.empty()) backend->input().LoadScript(cl.input);
+        double scriptEnd = 0;
+        if (!cl.input.empty()) scriptEnd = backend->input().LoadScript(cl.input);
         // Physics and sound (through the backend's device: recorded headless, heard in a
         // window). Both go before the engine: they give back what its clips and bodies hold.
         PhysicsWorld physics;
@@ -139,7 +167,7 @@ int App::Main(int argc, char** argv) {
             Report::AddWriter([&pilot](nlohmann::json& r) { r["autopilot"] = pilot.Report(); });
         }
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr);
+        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr, scriptEnd);
         if (!cl.screenshot.empty()) {
             std::string error;
             if (!backend->renderer().SavePng(cl.screenshot, error)) {

@@ -19,8 +19,14 @@ public:
     /// The assets folder: `given` if set, else the first of beside the program, the source
     /// tree's, and the installed data folder that holds the game's scene.
     static std::string FindAssets(const std::string& given, const char* argv0);
-    /// The persistent data folder: `given` if set, else the host's data folder, else ".".
+    /// The persistent data folder, as an absolute path: `given` if set, else the host's data
+    /// folder, else ".".
     static std::string FindDataDir(const std::string& given);
+    /// Why `path` cannot take the --screenshot picture (its folder is missing or not
+    /// writable, or it is a folder), or empty when it can.
+    static std::string ScreenshotPathProblem(const std::string& path);
+    /// Game seconds a headless run goes on after its input script's last event.
+    static constexpr double kScriptTail = 2;
     /// The game's own scene file, relative to the assets folder.
     static constexpr const char* kGameScene = "scenes/game.json";
     /// The window's icon, relative to the assets folder.
@@ -31,7 +37,8 @@ public:
     static WindowOptions WindowOptionsOf(const CommandLine& cl, const EngineOptions& options);
 
 private:
-    /// The frame loop: until the frame, time or run limit, or the window closes.
+    /// The frame loop: until the frame, time or run limit, the end of a headless run's
+    /// input script (`scriptEnd`, game seconds), or the window closes.
     static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
-                          const Autopilot* pilot);
+                          const Autopilot* pilot, double scriptEnd);
 };

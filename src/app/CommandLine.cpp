@@ -1,29 +1,11 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
+#include <limits>
 
 #include "platform/backend/WindowSettings.h"
+#include "platform/core/ParseNumber.h"
 
 namespace {
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if constexpr (std::is_floating_point_v<T>) {
-        try {
-            size_t used = 0;
-            double v = std::stod(text, &used);
-            if (used != text.size() || !std::isfinite(v)) return false;
-            out = static_cast<T>(v);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    } else {
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && end == text.data() + text.size();
-    }
-}
 // "WxH" with both sides in the window's range.
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
@@ -39,15 +21,17 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 const char* CommandLine::Usage() {
     return "Usage: contrail [options]\n"
            "  --headless          run without a window or audio device\n"
-           "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of game time\n"
-           "  --dt D              time of every frame (default: 1/60 s headless, real time\n"
-           "                      in a window)\n"
+           "  --frames N          stop after N frames (up to 1000000000)\n"
+           "  --seconds S         stop after S seconds of game time (up to 10000000)\n"
+           "  --dt D              time of every frame, 0.0001 to 1 s (default: 1/60 s\n"
+           "                      headless, real time in a window)\n"
            "  --seed N            seed of the random generator (repeatable runs)\n"
            "  --scene FILE        scene file (default: the game's scene)\n"
            "  --assets DIR        assets folder (default: found beside the program)\n"
            "  --data-dir DIR      folder of the save file and screenshots\n"
-           "  --input FILE        timed input script: '<seconds> <verb> <args>' per line\n"
+           "  --input FILE        timed input script: '<seconds> <verb> <args>' per line;\n"
+           "                      a headless run without --frames, --seconds or --runs ends\n"
+           "                      2 s after its last event\n"
            "  --autopilot         let the game fly itself\n"
            "  --pilot NAME        who flies with --autopilot (default expert; --pilot list\n"
            "                      names them all)\n"
@@ -67,82 +51,76 @@ const char* CommandLine::Usage() {
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
     CommandLine cl;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
+        const std::string arg = argv[i];
+        // The option's value: the next argument, which may not be empty.
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
             }
             out = argv[++i];
+            if (out.empty()) error = arg + " needs a value, not an empty one";
+            return !out.empty();
+        };
+        // A number from `lo` to `hi`; `what` says what it counts.
+        auto number = [&](auto& out, auto lo, auto hi, const std::string& what) {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out) || out < lo || out > hi) {
+                error = arg + " needs " + what + ", not '" + v + "'";
+                return false;
+            }
             return true;
         };
         std::string v;
+        bool ok = true;
         if (arg == "--headless") {
             cl.headless = true;
         } else if (arg == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.frames) || cl.frames < 0) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
-                return std::nullopt;
-            }
+            ok = number(cl.frames, 0L, kMaxFrames, "a whole number of frames from 0 to 1000000000");
         } else if (arg == "--seconds") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.seconds) || cl.seconds < 0) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
-                return std::nullopt;
-            }
+            ok = number(cl.seconds, 0.0, kMaxSeconds, "a number of seconds from 0 to 10000000");
         } else if (arg == "--dt") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.dt) || cl.dt <= 0 || cl.dt > 10) {
-                error = "--dt needs a frame time in seconds (0 < dt <= 10), not '" + v + "'";
-                return std::nullopt;
-            }
+            ok = number(cl.dt, kMinDt, kMaxDt, "a frame time from 0.0001 to 1 seconds");
             cl.dtGiven = true;
         } else if (arg == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.seed)) {
-                error = "--seed needs a whole number from 0 to 4294967295, not '" + v + "'";
-                return std::nullopt;
-            }
+            ok = number(cl.seed, 0u, UINT32_MAX, "a whole number from 0 to 4294967295");
             cl.seedGiven = true;
         } else if (arg == "--scene") {
-            if (!value(cl.scene)) return std::nullopt;
+            ok = value(cl.scene);
         } else if (arg == "--assets") {
-            if (!value(cl.assets)) return std::nullopt;
+            ok = value(cl.assets);
         } else if (arg == "--data-dir") {
-            if (!value(cl.dataDir)) return std::nullopt;
+            ok = value(cl.dataDir);
         } else if (arg == "--input") {
-            if (!value(cl.input)) return std::nullopt;
+            ok = value(cl.input);
         } else if (arg == "--screenshot") {
-            if (!value(cl.screenshot)) return std::nullopt;
+            ok = value(cl.screenshot);
         } else if (arg == "--report") {
             cl.report = true;
         } else if (arg == "--autopilot") {
             cl.autopilot = true;
         } else if (arg == "--window") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseWindowSize(v, cl.windowWidth, cl.windowHeight)) {
+            ok = value(v);
+            if (ok && !ParseWindowSize(v, cl.windowWidth, cl.windowHeight)) {
                 error = "--window needs a size WxH, each side a whole number of points from " +
                         std::to_string(WindowSettings::kMinSide) + " to " +
                         std::to_string(WindowSettings::kMaxSide) + ", not '" + v + "'";
-                return std::nullopt;
+                ok = false;
             }
         } else if (arg == "--fullscreen" || arg == "--windowed") {
             if (cl.fullscreen && *cl.fullscreen != (arg == "--fullscreen")) {
                 error = "--fullscreen and --windowed cannot both be given";
-                return std::nullopt;
+                ok = false;
             }
             cl.fullscreen = arg == "--fullscreen";
         } else if (arg == "--no-vsync") {
             cl.vsync = false;
         } else if (arg == "--pilot") {
-            if (!value(cl.pilot)) return std::nullopt;
+            ok = value(cl.pilot);
         } else if (arg == "--runs") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.runs) || cl.runs < 1) {
-                error = "--runs needs a whole number of runs from 1, not '" + v + "'";
-                return std::nullopt;
-            }
+            ok = number(cl.runs, 1L, std::numeric_limits<long>::max(),
+                        "a whole number of runs from 1");
         } else if (arg == "--signed-out") {
             cl.signedOut = true;
         } else if (arg == "--leaderboard") {
@@ -153,8 +131,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.version = true;
         } else {
             error = "unknown option '" + arg + "' (see --help)";
-            return std::nullopt;
+            ok = false;
         }
+        if (!ok) return std::nullopt;
+    }
+    if (cl.RunsFrames() && cl.headless && !cl.HasEnd()) {
+        error = "a headless run needs an end: --frames, --seconds, --runs or an --input script";
+        return std::nullopt;
     }
     return cl;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,21 @@ struct CommandLine {
     bool leaderboard = false;
     bool help = false;
     bool version = false;
+
+    static constexpr long kMaxFrames = 1000000000;
+    static constexpr double kMaxSeconds = 10000000;
+    static constexpr double kMinDt = 0.0001, kMaxDt = 1;
+
+    /// Whether the program runs the game's frames (not only prints and exits).
+    bool RunsFrames() const { return !help && !version && !leaderboard; }
+    /// Whether a headless run knows when to stop: a frame, time or run limit, or the end of
+    /// its input script.
+    bool HasEnd() const { return frames >= 0 || seconds >= 0 || RunLimit() || !input.empty(); }
+    /// Whether the input script's end is what stops a headless run (no other limit given).
+    bool EndsWithScript() const {
+        return frames < 0 && seconds < 0 && !RunLimit() && !input.empty();
+    }
+    bool RunLimit() const { return autopilot && runs > 0; }
 
     /// Parses argv; on a bad argument returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

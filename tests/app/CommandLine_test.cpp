@@ -45,7 +45,8 @@ protected:
     }
 
     Result Run(const std::vector<std::string>& args, bool withDataDir = true) {
-        std::string cmd = Quote(CONTRAIL_BINARY);
+        // A run that does not end is a fault, reported as status 124 instead of a hang.
+        std::string cmd = "timeout 60 " + Quote(CONTRAIL_BINARY);
         auto add = [&](const std::string& word) {
             cmd += ' ';
             cmd += word;
@@ -103,29 +104,79 @@ TEST_F(Program, HelpAndVersionExitZero) {
     EXPECT_EQ(version.out, std::string("contrail ") + CONTRAIL_VERSION + "\n");
 }
 
+// Bad values are refused before anything runs: no value, out of range, another notation
+// (hexadecimal was taken for seconds but not for seeds), an empty path, a run with no end, a
+// screenshot that could not be written (found only after the whole run before).
 TEST_F(Program, BadArgumentsExitTwoWithOneLine) {
+    const std::string missingFolder = (dir / "nowhere" / "shot.png").string();
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
         {"--frames"},
         {"--frames", "ten"},
         {"--frames", "-1"},
+        {"--frames", "1000000001"},
         {"--dt", "0"},
+        {"--dt", "1e-300"},
+        {"--dt", "0.00009"},
+        {"--dt", "1.5"},
         {"--seconds", "x"},
+        {"--seconds", "0x10"},
+        {"--seconds", "10000001"},
+        {"--seconds", "inf"},
         {"--seed", "-3"},
+        {"--seed", "0x10"},
         {"--scene"},
+        {"--scene", ""},
+        {"--assets", ""},
+        {"--data-dir", ""},
+        {"--screenshot", ""},
+        {"--input", ""},
+        {"--headless"},
+        {"--headless", "--autopilot", "--report"},
+        {"--headless", "--frames", "1", "--screenshot", missingFolder},
+        {"--headless", "--frames", "1", "--screenshot", dir.string()},
         {"--window", "540"},
         {"--window", "0x960"},
         {"--window", "540x960x2"},
         {"--window", "20x20"},
         {"--fullscreen", "--windowed"},
+        {"--runs", "0"},
     };
     for (auto& args : cases) {
+        std::string line;
+        for (auto& a : args) line += " '" + a + "'";
         Result r = Run(args);
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.err.rfind("contrail: ", 0), 0u) << args[0] << ": " << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << args[0] << ": " << r.err;
-        EXPECT_TRUE(r.out.empty()) << args[0];
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(r.err.rfind("contrail: ", 0), 0u) << line << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << line << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << line;
     }
+}
+
+TEST_F(Program, NumbersAtTheirBoundsAreTaken) {
+    Result r =
+        Run({"--headless", "--frames", "2", "--dt", "0.0001", "--seed", "4294967295", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 2);
+    r = Run({"--headless", "--seconds", "2", "--dt", "1", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 2);
+}
+
+// A headless run with only an input script ends 2 s of game time after its last event (it
+// never ended before).
+TEST_F(Program, HeadlessScriptRunEndsTwoSecondsAfterItsLastEvent) {
+    std::ofstream(dir / "in.txt") << "0.5 stick 1 0\n1.5 release\n";
+    Result r =
+        Run({"--headless", "--input", (dir / "in.txt").string(), "--dt", "0.25", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json report = nlohmann::json::parse(r.out);
+    EXPECT_DOUBLE_EQ(report["seconds"].get<double>(), 3.5);
+    EXPECT_EQ(report["frames"], 14);
+    // A frame limit still comes first.
+    r = Run({"--headless", "--input", (dir / "in.txt").string(), "--frames", "3", "--report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["frames"], 3);
 }
 
 // Bad scene data stops the program with status 2 and exactly the loader's one line.
@@ -154,4 +205,38 @@ TEST_F(Program, BadSceneExitsTwoNamingFileObjectAndField) {
         EXPECT_EQ(r.status, 2) << c.kind;
         EXPECT_EQ(r.err, "contrail: " + path + c.where + "\n") << c.kind;
     }
+}
+
+// Every command of the README's section on running without a window runs as written, from a
+// folder laid out like the repository (the build and the tools), and ends by itself.
+TEST_F(Program, ReadmeExamplesRunAsWritten) {
+    const fs::path repo = fs::path(CONTRAIL_SOURCE_ASSETS).parent_path();
+    std::ifstream readme(repo / "README.md");
+    ASSERT_TRUE(readme) << "no README.md beside the assets";
+    fs::create_directories(dir / "build");
+    fs::create_symlink(CONTRAIL_BINARY, dir / "build" / "contrail");
+    fs::create_symlink(repo / "tools", dir / "tools");
+    std::vector<std::string> examples;
+    for (std::string line; std::getline(readme, line);) {
+        const std::string command = line.substr(0, line.find('#'));
+        if (command.rfind("build/contrail ", 0) == 0 ||
+            command.rfind("xvfb-run -a build/contrail ", 0) == 0)
+            examples.push_back(command);
+    }
+    ASSERT_GE(examples.size(), 4u);
+    for (const std::string& example : examples) {
+        // The shell as a reader would type it; the default data folder kept in the test's.
+        std::string cmd = "cd " + Quote(dir.string()) +
+                          " && XDG_DATA_HOME=" + Quote((dir / "xdg").string()) +
+                          " SDL_AUDIODRIVER=dummy timeout 120 " + example + " >" +
+                          Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+            << example << ": " << Slurp(dir / "err");
+        if (example.find("--report") != std::string::npos)
+            EXPECT_TRUE(nlohmann::json::parse(Slurp(dir / "out"), nullptr, false).is_object())
+                << example;
+    }
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    EXPECT_TRUE(fs::exists(dir / "menu.png"));
 }

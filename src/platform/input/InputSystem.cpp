@@ -74,8 +74,11 @@ void InputSystem::SetGamepadStick(Vec2 v) {
     gamepad_ = v.ClampedToUnit();
 }
 
-void InputSystem::LoadScript(const std::string& path) {
-    for (auto& c : InputScript::Load(path)) Queue(std::move(c));
+double InputSystem::LoadScript(const std::string& path) {
+    std::vector<InputCommand> commands = InputScript::Load(path);
+    const double last = commands.empty() ? 0 : commands.back().time;
+    for (auto& c : commands) Queue(std::move(c));
+    return last;
 }
 
 void InputSystem::Queue(InputCommand command) {

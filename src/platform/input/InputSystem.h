@@ -39,8 +39,9 @@ public:
     void SetGamepadStick(Vec2 v);
 
     // ---- Scripted input ----
-    /// Adds the commands of an input script file; raises DataError for a bad line.
-    void LoadScript(const std::string& path);
+    /// Adds the commands of an input script file; raises DataError for a bad line. Returns
+    /// the game time of its last command (0 for none).
+    double LoadScript(const std::string& path);
     /// Adds a command to run at its time (at the next frame when its time has come).
     void Queue(InputCommand command);
     /// Commands not yet run.
