@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -239,4 +241,14 @@ TEST_F(Program, ReadmeExamplesRunAsWritten) {
     }
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
     EXPECT_TRUE(fs::exists(dir / "menu.png"));
+}
+
+// The share's file link is made from the data folder: a relative --data-dir gave
+// "file://rel/...", which names no file.
+TEST(DataFolder, IsAbsoluteWhateverWayItIsGiven) {
+    const fs::path here = fs::current_path();
+    EXPECT_EQ(App::FindDataDir("rel/saves"), (here / "rel/saves").string());
+    EXPECT_EQ(App::FindDataDir("./rel/../saves/"), (here / "saves").string());
+    EXPECT_EQ(App::FindDataDir("/abs/saves"), "/abs/saves");
+    EXPECT_EQ(App::FindDataDir("/"), "/");
 }
