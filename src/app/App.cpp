@@ -162,12 +162,14 @@ int App::Main(int argc, char** argv) {
         Autopilot pilot(backend->input(), Pilot::Make(cl.pilot, options.seed ^ 0x9E3779B9u));
         engine.AddSystem(&physics);
         engine.AddSystem(&audio);
+        engine.AddSystem(&services);
         if (cl.autopilot) {
             engine.AddSystem(&pilot);
             Report::AddWriter([&pilot](nlohmann::json& r) { r["autopilot"] = pilot.Report(); });
         }
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
         RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr, scriptEnd);
+        services.FinishReports();
         if (!cl.screenshot.empty()) {
             std::string error;
             if (!backend->renderer().SavePng(cl.screenshot, error)) {

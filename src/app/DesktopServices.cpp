@@ -28,6 +28,14 @@ DesktopServices::~DesktopServices() {
     JavaBridge::Install(nullptr);
 }
 
+void DesktopServices::Present() {
+    if (leaderboard_ && leaderboard_->Pending() > 0) leaderboard_->WritePending();
+}
+
+void DesktopServices::FinishReports() {
+    if (leaderboard_) leaderboard_->FlushPending(kExitWaitMs);
+}
+
 std::string DesktopServices::LeaderboardPath(const std::string& dataDir) {
     return dataDir + "/leaderboard.db";
 }

@@ -40,9 +40,15 @@ void GooglePlayManager::ReportScore(int32_t score) {
     LeaderboardService& service = LeaderboardService::Current();
     if (!service.LocalUserAuthenticated()) return;
     if (!onScoreReported) onScoreReported = [](bool) {};
+    // Counted when the outcome is known: a store that is busy answers on a later frame.
     service.ReportScore(static_cast<int64_t>(score), RequireVars(vars).leaderBoardID,
-                        onScoreReported);
-    ServicesReport::leaderboardReports++;
+                        [done = onScoreReported](bool success) {
+                            if (success)
+                                ++ServicesReport::leaderboardReports;
+                            else
+                                ++ServicesReport::leaderboardFailures;
+                            done(success);
+                        });
 }
 
 void GooglePlayManager::OpenLeaderboardsScore() {}

@@ -20,6 +20,7 @@ void RegisterServicesModule() {
         r["interstitialRequests"] = ServicesReport::interstitialRequests;
         r["interstitialsShown"] = ServicesReport::interstitialsShown;
         r["leaderboardReports"] = ServicesReport::leaderboardReports;
+        r["leaderboardFailures"] = ServicesReport::leaderboardFailures;
         r["sharesStarted"] = ServicesReport::sharesStarted;
         r["lastScreenshot"] = ServicesReport::lastScreenshot;
     });

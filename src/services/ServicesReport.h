@@ -6,13 +6,14 @@ struct ServicesReport {
     static inline int bannerRequests = 0;
     static inline int interstitialRequests = 0;
     static inline int interstitialsShown = 0;
-    static inline int leaderboardReports = 0;
+    static inline int leaderboardReports = 0;   ///< reports the leaderboard stored
+    static inline int leaderboardFailures = 0;  ///< reports it refused
     static inline int sharesStarted = 0;
     static inline std::string lastScreenshot;
 
     static void Reset() {
         bannerRequests = interstitialRequests = interstitialsShown = 0;
-        leaderboardReports = sharesStarted = 0;
+        leaderboardReports = leaderboardFailures = sharesStarted = 0;
         lastScreenshot.clear();
     }
 };

@@ -11,6 +11,7 @@
 #include "progress/GameManager.h"
 #include "services/GooglePlayManager.h"
 #include "services/LeaderboardiOSManager.h"
+#include "services/ServicesReport.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -49,6 +50,8 @@ TEST_F(LeaderboardReporting, EachSceneLoadReportsTheLastScoreWidened) {
         expected.push_back({static_cast<int64_t>(score), Board()});
     }
     EXPECT_EQ(driver.leaderboard().reports, expected);
+    EXPECT_EQ(ServicesReport::leaderboardReports, 6);
+    EXPECT_EQ(ServicesReport::leaderboardFailures, 0);
 }
 
 TEST_F(LeaderboardReporting, ASignedOutUserSendsNothing) {
@@ -75,6 +78,9 @@ TEST_F(LeaderboardReporting, TheLeaderboardButtonAndAFailedReportChangeNothing) 
     // Not retried: the next report comes with the next load only.
     Reload();
     EXPECT_EQ(driver.leaderboard().reports.size(), 2u);
+    // The run report counts what was stored, and failures apart.
+    EXPECT_EQ(ServicesReport::leaderboardReports, 0);
+    EXPECT_EQ(ServicesReport::leaderboardFailures, 2);
 }
 
 TEST_F(LeaderboardReporting, TheOtherPlatformsComponentTakesTheConfiguredIdAtStart) {

@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "support/BinaryRun.h"
+#include "support/DamagedLeaderboard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -45,6 +48,26 @@ TEST(ServicesProgram, ReportsTheRequestsAndStoresTheScoreWhileSignedIn) {
     EXPECT_NE(board.out.find(" 1. 0 "), std::string::npos) << board.out;
     EXPECT_NE(board.out.find("test-leaderboard-contrail-best"), std::string::npos) << board.out;
     EXPECT_EQ(board.out.find(" 2. "), std::string::npos) << board.out;
+}
+
+// A damaged store was printed as "no scores yet" with status 0. The game still plays on it.
+TEST(ServicesProgram, ADamagedLeaderboardIsReportedAndTheGamePlaysOn) {
+    TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    MakeDamagedLeaderboard(data + "/leaderboard.db");
+    auto board = binary_run::Run({"--leaderboard", "--data-dir", data}, dir.path());
+    EXPECT_EQ(board.status, 2);
+    EXPECT_TRUE(board.out.empty()) << board.out;
+    EXPECT_NE(board.err.find("leaderboard.db: cannot read the leaderboard database"),
+              std::string::npos)
+        << board.err;
+    EXPECT_EQ(board.err.find('\n'), board.err.size() - 1) << board.err;
+
+    nlohmann::json report = ReportOf(binary_run::Run(
+        {"--headless", "--frames", "5", "--report", "--data-dir", data, "--scene", kScene},
+        dir.path()));
+    EXPECT_EQ(report.value("frames", -1), 5);
 }
 
 TEST(ServicesProgram, AnEmptyLeaderboardSaysSo) {

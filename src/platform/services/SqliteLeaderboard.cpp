@@ -12,26 +12,24 @@ struct Statement {
     sqlite3_stmt* s = nullptr;
     ~Statement() { sqlite3_finalize(s); }
 };
+
+bool IsLock(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
 }  // namespace
 
-SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn) : signedIn_(signedIn) {
+SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
+    : path_(path), signedIn_(signedIn) {
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path + ": cannot open the leaderboard database: " + why);
     }
-    sqlite3_busy_timeout(db_, 2000);
-    const char* schema =
-        "CREATE TABLE IF NOT EXISTS scores ("
-        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " leaderboard TEXT NOT NULL,"
-        " score INTEGER NOT NULL,"
-        " reported_at TEXT NOT NULL DEFAULT (datetime('now', 'localtime')))";
-    char* error = nullptr;
-    if (sqlite3_exec(db_, schema, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string why = error ? error : "unknown error";
-        sqlite3_free(error);
+    // No waiting inside a frame: a lock is met by the queue instead.
+    sqlite3_busy_timeout(db_, 0);
+    if (SetUp() == Outcome::Failed) {
+        std::string why = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path + ": cannot set up the leaderboard database: " + why);
@@ -39,32 +37,87 @@ SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn) : s
 }
 
 SqliteLeaderboard::~SqliteLeaderboard() {
+    if (!pending_.empty())
+        Log::Error(path_ + ": " + std::to_string(pending_.size()) +
+                   " leaderboard reports not stored: the database stayed locked");
     sqlite3_close(db_);
+}
+
+SqliteLeaderboard::Outcome SqliteLeaderboard::SetUp() {
+    const char* schema =
+        "CREATE TABLE IF NOT EXISTS scores ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " leaderboard TEXT NOT NULL,"
+        " score INTEGER NOT NULL,"
+        " reported_at TEXT NOT NULL DEFAULT (datetime('now', 'localtime')))";
+    int code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+    ready_ = code == SQLITE_OK;
+    if (ready_) return Outcome::Stored;
+    return IsLock(code) ? Outcome::Locked : Outcome::Failed;
+}
+
+SqliteLeaderboard::Outcome SqliteLeaderboard::Write(const Report& r) {
+    if (!ready_) {
+        if (Outcome o = SetUp(); o != Outcome::Stored) return o;
+    }
+    Statement st;
+    int code = sqlite3_prepare_v2(db_, "INSERT INTO scores (leaderboard, score) VALUES (?1, ?2)",
+                                  -1, &st.s, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_bind_text(st.s, 1, r.leaderboardId.c_str(),
+                                 static_cast<int>(r.leaderboardId.size()), SQLITE_TRANSIENT);
+    if (code == SQLITE_OK) code = sqlite3_bind_int64(st.s, 2, r.score);
+    if (code == SQLITE_OK) code = sqlite3_step(st.s);
+    if (code == SQLITE_DONE) return Outcome::Stored;
+    if (IsLock(code)) return Outcome::Locked;
+    Log::Error(std::string("leaderboard report failed: ") + sqlite3_errmsg(db_));
+    return Outcome::Failed;
 }
 
 void SqliteLeaderboard::ReportScore(int64_t score, const std::string& leaderboardId,
                                     std::function<void(bool success)> done) {
-    Statement st;
-    bool ok =
-        sqlite3_prepare_v2(db_, "INSERT INTO scores (leaderboard, score) VALUES (?1, ?2)", -1,
-                           &st.s, nullptr) == SQLITE_OK &&
-        sqlite3_bind_text(st.s, 1, leaderboardId.c_str(), static_cast<int>(leaderboardId.size()),
-                          SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_bind_int64(st.s, 2, score) == SQLITE_OK && sqlite3_step(st.s) == SQLITE_DONE;
-    if (!ok) Log::Error(std::string("leaderboard report failed: ") + sqlite3_errmsg(db_));
-    if (done) done(ok);
+    Report report{score, leaderboardId, std::move(done)};
+    // Behind queued reports, a new one waits its turn so the store keeps their order.
+    Outcome o = pending_.empty() ? Write(report) : Outcome::Locked;
+    if (o == Outcome::Locked) {
+        if (pending_.empty()) Log::Debug(path_ + ": the leaderboard is locked; the report waits");
+        pending_.push_back(std::move(report));
+        return;
+    }
+    if (report.done) report.done(o == Outcome::Stored);
+}
+
+void SqliteLeaderboard::WritePending() {
+    while (!pending_.empty()) {
+        Outcome o = Write(pending_.front());
+        if (o == Outcome::Locked) return;
+        Report done = std::move(pending_.front());
+        pending_.pop_front();
+        if (done.done) done.done(o == Outcome::Stored);
+    }
+}
+
+bool SqliteLeaderboard::FlushPending(int milliseconds) {
+    if (pending_.empty()) return true;
+    // The first write waits for the lock; once it is gone the rest go through at once, and
+    // a write that still finds it stops the flush.
+    sqlite3_busy_timeout(db_, milliseconds);
+    WritePending();
+    sqlite3_busy_timeout(db_, 0);
+    return pending_.empty();
 }
 
 std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Best(int count) const {
     std::vector<Entry> best;
     Statement st;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT leaderboard, score, reported_at FROM scores"
-                           " ORDER BY score DESC, id ASC LIMIT ?1",
-                           -1, &st.s, nullptr) != SQLITE_OK ||
-        sqlite3_bind_int(st.s, 1, count) != SQLITE_OK)
-        return best;
-    while (sqlite3_step(st.s) == SQLITE_ROW) {
+    int code = sqlite3_prepare_v2(db_,
+                                  "SELECT leaderboard, score, reported_at FROM scores"
+                                  " ORDER BY score DESC, id ASC LIMIT ?1",
+                                  -1, &st.s, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_bind_int(st.s, 1, count);
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(st.s);
+        if (code != SQLITE_ROW) break;
         auto text = [&](int col) {
             const unsigned char* t = sqlite3_column_text(st.s, col);
             return std::string(t ? reinterpret_cast<const char*>(t) : "",
@@ -72,5 +125,9 @@ std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Best(int count) const {
         };
         best.push_back({text(0), sqlite3_column_int64(st.s, 1), text(2)});
     }
+    // Anything but the end of the rows is damage (or a lock), never "no more scores".
+    if (code != SQLITE_DONE)
+        throw std::runtime_error(path_ +
+                                 ": cannot read the leaderboard database: " + sqlite3_errmsg(db_));
     return best;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@ struct sqlite3;
 
 /// The desktop leaderboard: every report is kept in an SQLite database (prepared statements
 /// with bound values only). The local user is signed in unless told otherwise.
+///
+/// The store never makes a frame wait: each write is tried once without waiting, and a report
+/// that finds the database locked by another program is queued and tried again at every
+/// WritePending (once a frame), in order. Its completion callback runs when it is stored.
 class SqliteLeaderboard : public LeaderboardService {
 public:
     struct Entry {
@@ -18,20 +23,45 @@ public:
     };
 
     /// Opens (creating if needed) the database at `path`; raises std::runtime_error when it
-    /// cannot be opened.
+    /// cannot be opened. A database locked at this moment is set up at the first write that
+    /// finds it free.
     SqliteLeaderboard(const std::string& path, bool signedIn);
+    /// Reports still queued are dropped (and logged): call FlushPending first to keep them.
     ~SqliteLeaderboard() override;
     SqliteLeaderboard(const SqliteLeaderboard&) = delete;
     SqliteLeaderboard& operator=(const SqliteLeaderboard&) = delete;
 
     bool LocalUserAuthenticated() const override { return signedIn_; }
+    /// Stores the report now, or queues it when the database is locked; `done` receives the
+    /// outcome when it is known (false for an error other than a lock).
     void ReportScore(int64_t score, const std::string& leaderboardId,
                      std::function<void(bool success)> done) override;
 
+    /// Tries the queued reports once each, oldest first, without waiting. Call once a frame.
+    void WritePending();
+    /// Waits about `milliseconds` at most for the database to take the queued reports (at
+    /// exit); returns whether none is left.
+    bool FlushPending(int milliseconds);
+    /// Reports waiting for the database.
+    size_t Pending() const { return pending_.size(); }
+
     /// The best `count` scores over every leaderboard, best first (ties: earliest first).
+    /// Raises std::runtime_error when the database cannot be read (damaged, locked).
     std::vector<Entry> Best(int count) const;
 
 private:
+    struct Report {
+        int64_t score;
+        std::string leaderboardId;
+        std::function<void(bool success)> done;
+    };
+    enum class Outcome { Stored, Locked, Failed };
+    Outcome Write(const Report& report);
+    Outcome SetUp();
+
+    std::string path_;
     sqlite3* db_ = nullptr;
     bool signedIn_;
+    bool ready_ = false;  // the table exists
+    std::deque<Report> pending_;
 };

@@ -3,9 +3,13 @@
 #include "platform/services/SqliteLeaderboard.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <stdexcept>
 #include <vector>
 
+#include "support/DamagedLeaderboard.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,6 +55,84 @@ TEST(SqliteLeaderboard, BestIsHighestFirstTiesEarliestFirstAndLimited) {
     EXPECT_EQ(all[3].leaderboardId, "d");
     EXPECT_EQ(Scores(store.Best(2)), (std::vector<int64_t>{5000000000LL, 12}));
     EXPECT_TRUE(store.Best(0).empty());
+}
+
+// Another program holding the database: what a lock does to the store.
+class LockedStore : public ::testing::Test {
+protected:
+    LockedStore() {
+        if (sqlite3_open(path.c_str(), &other) != SQLITE_OK) throw std::runtime_error("open");
+    }
+    ~LockedStore() override { sqlite3_close(other); }
+    void Lock() { Exec("BEGIN EXCLUSIVE"); }
+    void Unlock() { Exec("COMMIT"); }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    TempDir dir;
+    std::string path = dir / "leaderboard.db";
+    sqlite3* other = nullptr;
+};
+
+// A report that meets a lock waits in a queue instead of holding the frame for the busy
+// timeout and failing; the queue is written in order once the lock is gone.
+TEST_F(LockedStore, AReportThatMeetsALockIsQueuedAndStoredInOrderLater) {
+    SqliteLeaderboard store(path, true);
+    std::vector<std::string> outcomes;
+    auto note = [&](std::string what) {
+        return
+            [&outcomes, what](bool ok) { outcomes.push_back(what + (ok ? " stored" : " failed")); };
+    };
+    Lock();
+    store.ReportScore(7, "first", note("first"));
+    store.ReportScore(9, "second", note("second"));
+    store.WritePending();
+    EXPECT_EQ(store.Pending(), 2u);
+    EXPECT_TRUE(outcomes.empty());
+    Unlock();
+    store.WritePending();
+    EXPECT_EQ(store.Pending(), 0u);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"first stored", "second stored"}));
+    auto best = store.Best(10);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[1].leaderboardId, "first");
+}
+
+// A lock held while the game starts no longer disables the leaderboard for the whole run.
+TEST_F(LockedStore, ALockAtStartUpOnlyDelaysTheFirstReport) {
+    Lock();
+    SqliteLeaderboard store(path, true);
+    bool stored = false;
+    store.ReportScore(3, "board", [&](bool ok) { stored = ok; });
+    EXPECT_EQ(store.Pending(), 1u);
+    Unlock();
+    store.WritePending();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(Scores(store.Best(10)), (std::vector<int64_t>{3}));
+}
+
+// At exit the queue gets one bounded wait: it is written if the lock goes in time, and the
+// program does not hang on a lock that stays.
+TEST_F(LockedStore, TheWaitAtExitIsBounded) {
+    SqliteLeaderboard store(path, true);
+    Lock();
+    store.ReportScore(1, "board", nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.FlushPending(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(store.Pending(), 1u);
+    Unlock();
+    EXPECT_TRUE(store.FlushPending(100));
+    EXPECT_EQ(Scores(store.Best(10)), (std::vector<int64_t>{1}));
+}
+
+// A damaged database is reported, not read as "no more scores".
+TEST(SqliteLeaderboard, ADamagedDatabaseCannotBeRead) {
+    TempDir dir;
+    const std::string path = dir / "leaderboard.db";
+    MakeDamagedLeaderboard(path);
+    SqliteLeaderboard store(path, true);
+    EXPECT_THROW(store.Best(10), std::runtime_error);
 }
 
 TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
