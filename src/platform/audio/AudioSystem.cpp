@@ -68,8 +68,12 @@ void AudioSystem::Play(AudioSource& source, AudioClip& clip, bool oneShot) {
         sound.channel = device_.Play(clip.chunk, sound.loop, heard, busy_);
     }
     sounds_.push_back(sound);
-    if (device_.Records())
+    if (device_.Records()) {
+        ++playsTotal_;
+        ++playCounts_[clip.path];
         plays_.push_back({clip.path, source.gameObject().Path(), Time::time(), oneShot, heard});
+        if (plays_.size() > kRecentPlays) plays_.pop_front();
+    }
 }
 
 void AudioSystem::Halt(Sound& s) {
@@ -103,9 +107,15 @@ int AudioSystem::SoundsPlaying() const {
 }
 
 int AudioSystem::PlayCount(const std::string& clipPath) const {
-    if (clipPath.empty()) return static_cast<int>(plays_.size());
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
-                                          [&](const PlayRecord& p) { return p.clip == clipPath; }));
+    if (clipPath.empty()) return playsTotal_;
+    auto it = playCounts_.find(clipPath);
+    return it == playCounts_.end() ? 0 : it->second;
+}
+
+void AudioSystem::ClearPlays() {
+    plays_.clear();
+    playCounts_.clear();
+    playsTotal_ = 0;
 }
 
 void AudioSystem::ApplyVolumes() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,11 +50,13 @@ public:
     /// What `source` is heard at, in [0, 1].
     static float HeardVolume(const AudioSource& source);
 
-    /// Every play so far (when the device records), oldest first.
-    const std::vector<PlayRecord>& Plays() const { return plays_; }
-    /// Plays so far of the clip at `clipPath` (empty: of every clip).
+    /// The latest plays (when the device records), oldest first: at most kRecentPlays, so
+    /// that a long headless run keeps a bounded record.
+    const std::deque<PlayRecord>& Plays() const { return plays_; }
+    static constexpr size_t kRecentPlays = 1000;
+    /// Plays so far of the clip at `clipPath` (empty: of every clip), however many.
     int PlayCount(const std::string& clipPath = {}) const;
-    void ClearPlays() { plays_.clear(); }
+    void ClearPlays();
 
     /// Reads the clip's sound and length, once. A clip that cannot be read stays silent
     /// (length 0) and is logged once.
@@ -85,7 +89,9 @@ private:
     static inline AudioSystem* current_ = nullptr;
     AudioDevice& device_;
     std::vector<Sound> sounds_;
-    std::vector<PlayRecord> plays_;
+    std::deque<PlayRecord> plays_;
+    std::unordered_map<std::string, int> playCounts_;  // by clip path
+    int playsTotal_ = 0;
     std::vector<int> busy_;
     std::unordered_set<AudioClip*> prepared_;
 };

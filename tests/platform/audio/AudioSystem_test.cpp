@@ -81,6 +81,29 @@ TEST_F(AudioSystemTest, OneShotsOverlap) {
     EXPECT_TRUE(driver.audio().Plays()[0].oneShot);
 }
 
+// A long headless run kept a record of every sound and grew without limit: counts stay
+// whole, the record keeps only the latest plays.
+TEST_F(AudioSystemTest, TheRecordOfALongRunStaysBounded) {
+    AudioSource* speaker = Source("Speaker");
+    const int plays = static_cast<int>(AudioSystem::kRecentPlays) * 3;
+    for (int i = 0; i < plays; ++i) {
+        speaker->PlayOneShot(Clip(kClick));
+        driver.Step(0.1f);
+    }
+    speaker->Play();
+    EXPECT_EQ(driver.audio().Plays().size(), AudioSystem::kRecentPlays);
+    EXPECT_EQ(driver.audio().PlayCount(), plays + 1);
+    EXPECT_EQ(driver.audio().PlayCount(kClick), plays);
+    EXPECT_EQ(driver.audio().PlayCount(kExplosion), 1);
+    EXPECT_EQ(driver.audio().Plays().back().clip, kExplosion);
+    // The oldest kept is the first of the latest kRecentPlays.
+    EXPECT_NEAR(driver.audio().Plays().front().time,
+                0.1 * static_cast<double>(plays - AudioSystem::kRecentPlays + 1), 1e-3);
+    driver.audio().ClearPlays();
+    EXPECT_EQ(driver.audio().PlayCount(kClick), 0);
+    EXPECT_TRUE(driver.audio().Plays().empty());
+}
+
 // A source set to play on enable starts with its object and stops with it, one-shots too.
 TEST_F(AudioSystemTest, SourceFollowsItsObject) {
     GameObject* engine = driver.Find("Engine");
