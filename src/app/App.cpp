@@ -71,8 +71,8 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
     return w;
 }
 
-void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
-                    const Autopilot* pilot, double scriptEnd) {
+void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, const Autopilot* pilot,
+                    double scriptEnd) {
     const float dt = static_cast<float>(cl.dt);
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
     for (long frame = 0;; ++frame) {
