@@ -137,8 +137,8 @@ GameData Decode(Cursor& in) {
         data.setSkinUnlocked(std::move(skins));
     }
 
+    // What follows the end record is not part of the stream, as for the .NET reader.
     in.Expect(kMessageEnd, "end record type");
-    if (in.Left() != 0) in.Fail("bytes after the end record");
     return data;
 }
 

@@ -106,6 +106,13 @@ TEST(SaveFileReader, AcceptsEquivalentEncodings) {
     flags[at.values + 1] = 0x02;  // isMusicOn
     flags[at.array + 10] = 0xFF;  // skin 0
     ExpectReadsAs(flags, FirstRunThreeSkins());
+
+    // What follows the end record is not read (a stray byte, the start of a second stream).
+    for (const Bytes& tail : {Bytes{0x00}, Bytes{0x0B}, Bytes{0x00, 0x01, 0x00}}) {
+        Bytes trailing = base;
+        trailing.insert(trailing.end(), tail.begin(), tail.end());
+        ExpectReadsAs(trailing, FirstRunThreeSkins());
+    }
 }
 
 TEST(SaveFileReader, RejectsEveryCutShortFile) {
@@ -199,11 +206,6 @@ const Damage kDamages[] = {
     {"array longer than the file", [](const Layout& s) { return s.array + 5; }, 1, {0x05}},
     {"array element type Int32", [](const Layout& s) { return s.array + 9; }, 1, {0x08}},
     {"no end record", [](const Layout& s) { return s.end; }, 1, {0x0A}},
-    {"bytes after the end", [](const Layout& s) { return s.end + 1; }, 0, {0x00}},
-    {"a second stream after the end",
-     [](const Layout& s) { return s.end + 1; },
-     0,
-     {0x00, 0x01, 0x00}},
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
