@@ -62,6 +62,12 @@ void ManageVariables::DescribeFields(FieldList<ManageVariables>& f) {
     f.Field("googlePlayActive", &ManageVariables::googlePlayActive);
 }
 
+void ManageVariables::Validate(LoadContext& ctx) const {
+    if (!cars.empty()) return;
+    ctx.field = "cars";
+    ctx.Fail("expected at least one skin");
+}
+
 ManageVariables* LoadManageVariables() {
     return dynamic_cast<ManageVariables*>(Resources::Load(kManageVariablesResource));
 }

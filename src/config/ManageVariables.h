@@ -83,6 +83,8 @@ public:
     bool googlePlayActive = false;
 
     static void DescribeFields(FieldList<ManageVariables>& f);
+    // The shop sells at least one skin: the first run owns and flies skin 0.
+    void Validate(LoadContext& ctx) const;
 };
 
 // The name the configuration record is shipped under.

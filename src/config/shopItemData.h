@@ -13,4 +13,10 @@ struct shopItemData {
         f.Field("carSprite", &shopItemData::carSprite);
         f.Field("carPrice", &shopItemData::carPrice);
     }
+    // A negative price would pay the player for buying.
+    void Validate(LoadContext& ctx) const {
+        if (carPrice >= 0) return;
+        ctx.field += ".carPrice";
+        ctx.Fail("a price cannot be negative");
+    }
 };

@@ -210,6 +210,18 @@ TEST(ManageVariables, BadRecordStopsTheGameNamingFileAndField) {
             WriteText(file, text.replace(at, from.size(), to));
         };
     };
+    const auto editRecord = [](std::function<void(nlohmann::json&)> edit) {
+        return [edit](const fs::path& assets) {
+            const fs::path file = assets / "ManageVariablesContainer.json";
+            nlohmann::json record = nlohmann::json::parse(binary_run::Slurp(file));
+            edit(record);
+            WriteText(file, record.dump());
+        };
+    };
+    const auto price = [&](nlohmann::json value) {
+        return editRecord(
+            [value](nlohmann::json& r) { r["fields"]["cars"][2]["carPrice"] = value; });
+    };
     const std::vector<Case> cases = {
         {"missing record",
          [](const fs::path& a) { fs::remove(a / "ManageVariablesContainer.json"); }, ""},
@@ -225,6 +237,21 @@ TEST(ManageVariables, BadRecordStopsTheGameNamingFileAndField) {
         {"missing plane picture",
          [](const fs::path& a) { fs::remove(a / "sprites/planes/plane3.svg"); },
          "cars[3].carSprite"},
+        // Integers out of their field's range would wrap: 2^32 to 0 (a free skin), 2^64 - 1
+        // to -1 (buying pays).
+        {"price of 2^32", price(4294967296ll), "cars[2].carPrice"},
+        {"price of 2^64 - 1", price(18446744073709551615ull), "cars[2].carPrice"},
+        {"price below -2^31", price(-2147483649ll), "cars[2].carPrice"},
+        {"negative price", price(-1), "cars[2].carPrice"},
+        {"lowest price", price(-2147483648ll), "cars[2].carPrice"},
+        {"pacing of 2^31",
+         editRecord([](auto& r) { r["fields"]["showInterstitialAfter"] = 1ll << 31; }),
+         "showInterstitialAfter"},
+        // A shop without skins: nothing to own, select or fly.
+        {"no skins", editRecord([](auto& r) { r["fields"]["cars"] = nlohmann::json::array(); }),
+         "cars"},
+        {"no cars field", editRecord([](auto& r) { r["fields"].erase("cars"); }), "cars"},
+        {"no fields", editRecord([](auto& r) { r.erase("fields"); }), "cars"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

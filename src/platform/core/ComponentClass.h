@@ -99,6 +99,7 @@ public:
                 return f;
             }();
             fields.Read(*record, j, ctx);
+            ValidateRecord(*record, ctx);
             return std::unique_ptr<DataAsset>(std::move(record));
         };
     }

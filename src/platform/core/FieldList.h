@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -72,6 +75,19 @@ template <class R>
 concept DescribedRecord = requires(FieldList<R>& f) {
     R::DescribeFields(f);
 };
+
+/// A record that checks its values once they are read: `void Validate(LoadContext&) const`
+/// fails through the context (naming the field) when the values cannot be used together.
+template <class R>
+concept ValidatedRecord = requires(const R& r, LoadContext& ctx) {
+    r.Validate(ctx);
+};
+
+/// Runs a record's own check after its fields are read, where it has one.
+template <class R>
+void ValidateRecord(const R& record, LoadContext& ctx) {
+    if constexpr (ValidatedRecord<R>) record.Validate(ctx);
+}
 
 /// How a class's fields are read from scene data and remapped in clones. Each class declares
 /// its fields once, in `static void DescribeFields(FieldList<T>& f)`.
@@ -178,6 +194,13 @@ struct FieldCodec<M> {
             out = j.get<bool>();
         } else if constexpr (std::is_integral_v<M>) {
             if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+            // Out of the member's range is an error, not a wrapped value.
+            using Limits = std::numeric_limits<M>;
+            const bool fits = j.is_number_unsigned() ? std::in_range<M>(j.get<uint64_t>())
+                                                     : std::in_range<M>(j.get<int64_t>());
+            if (!fits)
+                ctx.Fail("expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                         std::to_string(Limits::max()));
             out = j.get<M>();
         } else {
             if (!j.is_number()) ctx.Fail("expected a number");
@@ -263,6 +286,7 @@ struct FieldCodec<R> {
     }
     static void Read(const nlohmann::json& j, R& out, LoadContext& ctx) {
         Fields().Read(out, j, ctx);
+        ValidateRecord(out, ctx);
     }
     static void Remap(R& r, const CloneMap& map) { Fields().Remap(r, map); }
 };
