@@ -76,7 +76,7 @@ void CarController::OnTrigger(Collider2D& other) {
         GameManager& gm = *GameManager::instance;
         gm.currentScore += 2;
         gm.currentStars += 1;
-        gm.stars += 1;
+        gm.AddStars(1);
         gm.Save();
         if (audioFX && vars) audioFX->PlayOneShot(vars->pickUpSound);
         if (P_GuiManager* gui = P_GuiManager::instance.get()) {

@@ -22,7 +22,8 @@ void CarSpawner::OnEnable() {
 }
 
 void CarSpawner::SpawnPlane() {
-    const int skin = GameManager::instance->selectedSkin;
+    // The selection when it is an owned skin, else the free one: a run always starts.
+    const int skin = GameManager::instance->FlownSkin();
     if (skin < 0 || skin >= static_cast<int>(carsPrefabs.size()) || !carsPrefabs[skin]) {
         Log::Error("CarSpawner.SpawnPlane on '" + gameObject().Path() + "': selected skin " +
                    std::to_string(skin) + " is out of range of carsPrefabs (" +

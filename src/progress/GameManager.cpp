@@ -1,6 +1,8 @@
 #include "progress/GameManager.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -79,10 +81,7 @@ void GameManager::InitializeVariables() {
             showRate = data->getShowRate();
             stars = data->getStars();
             selectedSkin = data->getSelectedSkin();
-            // A record saved without a list owns nothing; give both the same empty list so
-            // that indexing it fails as an index error rather than through a null list.
-            if (!data->getSkinUnlocked())
-                data->setSkinUnlocked(std::make_shared<std::vector<bool>>());
+            // A record saved without a list keeps none, so it is written back the same way.
             skinUnlocked = data->getSkinUnlocked();
             return;
         }
@@ -149,6 +148,39 @@ void GameManager::Load() {
     } catch (const std::exception&) {
         // An unusable file keeps the record as it was.
     }
+}
+
+bool GameManager::IsSkinOwned(int32_t skin) const {
+    if (skin < 0) return false;
+    const auto index = static_cast<std::size_t>(skin);
+    if (skinUnlocked && index < skinUnlocked->size()) return (*skinUnlocked)[index];
+    return skin == 0;
+}
+
+void GameManager::UnlockSkin(int32_t skin) {
+    if (skin < 0) return;
+    const auto index = static_cast<std::size_t>(skin);
+    if (!skinUnlocked) skinUnlocked = std::make_shared<std::vector<bool>>();
+    if (index >= skinUnlocked->size()) {
+        // Skin 0 read as owned while its flag was missing; it stays owned.
+        const bool hadFirst = !skinUnlocked->empty();
+        skinUnlocked->resize(index + 1, false);
+        if (!hadFirst) skinUnlocked->front() = true;
+    }
+    (*skinUnlocked)[index] = true;
+}
+
+int32_t GameManager::FlownSkin() const {
+    const std::size_t skins = vars ? vars->cars.size() : 0;
+    const bool inShop = selectedSkin >= 0 && static_cast<std::size_t>(selectedSkin) < skins;
+    return inShop && IsSkinOwned(selectedSkin) ? selectedSkin : 0;
+}
+
+void GameManager::AddStars(int64_t count) {
+    // Any 32-bit wallet plus any 32-bit count fits in 64 bits; only the result is capped.
+    const int64_t sum = static_cast<int64_t>(stars) + count;
+    stars = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
 }
 
 void GameManager::ResetGameManager() {

@@ -40,7 +40,9 @@ public:
     int32_t hiScore = 0;
     bool canShowAds = false;
     bool showRate = false;
-    // Owned skins by skin number. Once taken from a loaded record it is that record's list.
+    // Owned skins by skin number. Once taken from a loaded record it is that record's list;
+    // it may be shorter than the shop (a save from before a skin was added) or null (a save
+    // without a list). Read it through IsSkinOwned.
     GameData::SkinList skinUnlocked;
     int32_t selectedSkin = 0;
     // The star wallet.
@@ -54,6 +56,19 @@ public:
     void Load();
     // Back to the first-run progress (keeping the selected skin), saved at once.
     void ResetGameManager();
+
+    // Whether skin `skin` is owned. A flag the list lacks reads as locked, except skin 0's,
+    // which reads as owned, as on a first run.
+    bool IsSkinOwned(int32_t skin) const;
+    // Marks a skin (from 0) owned, growing the list when it is shorter; the flags it adds
+    // read as they did before.
+    void UnlockSkin(int32_t skin);
+    // The skin a run flies: the selected one when it is an owned skin of the shop, else skin
+    // 0. The selection itself is left as it is.
+    int32_t FlownSkin() const;
+    // Adds to the star wallet (a negative count takes away), stopping at the limits of its
+    // 32-bit range instead of wrapping. Takes any 32-bit price negated.
+    void AddStars(int64_t count);
 
     // The record last loaded or written (empty when there is none).
     const std::optional<GameData>& Data() const { return data; }

@@ -1,8 +1,7 @@
 #include "shop/ShopManager.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 #include "config/ManageVariables.h"
@@ -17,12 +16,6 @@
 #include "progress/GameManager.h"
 
 namespace {
-// The owned-skin flags; an absent list has no entries, so any index is out of range.
-std::vector<bool>& Flags(GameManager& gm) {
-    if (!gm.skinUnlocked) throw std::out_of_range("no owned-skin list");
-    return *gm.skinUnlocked;
-}
-
 RectTransform& RectOf(GameObject& object) {
     return Wired(object.GetComponent<RectTransform>(),
                  ("RectTransform of '" + object.Path() + "'").c_str());
@@ -66,29 +59,32 @@ void ShopManager::UpdateShopItems() {
     GameObject& content = Wired(scrollContent, "scrollContent");
     GameObject& item = Wired(shopItemPrefab, "shopItemPrefab");
     GameManager& gm = *GameManager::instance;
-    const int32_t w = scrollItemWidth;
+    // Products in 64 bits: no item count, width or saved selection can overflow them.
+    const int64_t w = scrollItemWidth;
 
-    const int32_t n = static_cast<int32_t>(v.cars.size());
+    const auto n = static_cast<int64_t>(v.cars.size());
     const float length = static_cast<float>(n * w) + 400;
     RectOf(Wired(content.Parent(), "parent of scrollContent")).SetSize({length, 250});
     RectOf(content).SetSize({length, 120});
 
-    for (int32_t i = 0; i < static_cast<int32_t>(v.cars.size()); ++i) {
+    for (std::size_t i = 0; i < v.cars.size(); ++i) {
         GameObject* clone = Scene::Current().Instantiate(item, Vec3{0, 0, 0}, 0);
         clone->SetParent(&content, true);
         clone->transform().SetLocalRotation(0);
         clone->transform().SetLocalScale({1, 1, 1});
-        clone->transform().SetLocalPosition({static_cast<float>(i * w) + 200, 0, 0});
+        clone->transform().SetLocalPosition(
+            {static_cast<float>(static_cast<int64_t>(i) * w) + 200, 0, 0});
 
         Image& plane = Wired(clone->Child(0)->Child(0)->GetComponent<Image>(),
                              "Image of the item's frame's first child");
-        plane.SetSprite(v.cars.at(i).carSprite);
+        plane.SetSprite(v.cars[i].carSprite);
         // Locked skins show as a dark silhouette; the free skin 0 never does.
-        if (i >= 1 && !Flags(gm).at(i)) plane.SetColor({0, 0, 0, 150});
+        if (i >= 1 && !gm.IsSkinOwned(static_cast<int32_t>(i))) plane.SetColor({0, 0, 0, 150});
     }
 
-    ContentOf(shopScroll, "shopScroll")
-        .SetAnchoredPosition({static_cast<float>(-gm.selectedSkin * w), 0});
+    // On the selected skin; a saved selection outside the shop rests on the nearest end.
+    const int64_t selected = std::clamp<int64_t>(gm.selectedSkin, 0, std::max<int64_t>(n - 1, 0));
+    ContentOf(shopScroll, "shopScroll").SetAnchoredPosition({static_cast<float>(-selected * w), 0});
 }
 
 void ShopManager::OnFrame() {
@@ -102,19 +98,24 @@ void ShopManager::OnFrame() {
     const float t1 = static_cast<float>(1 - h);
     const float t2 = static_cast<float>(-h);
 
+    // The last entry; a drag past it comes to rest on it and tracks it.
+    const auto last =
+        static_cast<float>(std::max<std::size_t>(Wired(vars, "vars").cars.size(), 1) - 1);
+
     // Snap to the nearer item on release; the narrow band between the thresholds (and a
     // NaN position) leaves the content where it is.
     if (Input::PointerReleasedThisFrame()) {
         if (d >= t1)
-            content.SetAnchoredPosition({f * static_cast<float>(w), 0});
+            content.SetAnchoredPosition({std::max(f, -last) * static_cast<float>(w), 0});
         else if (d <= t2)
-            content.SetAnchoredPosition({std::ceil(p) * static_cast<float>(w), 0});
+            content.SetAnchoredPosition({std::max(std::ceil(p), -last) * static_cast<float>(w), 0});
     }
-    // Past item 0 (p > 0) the absolute value mirrors the index.
+    // Past item 0 (p > 0) the absolute value mirrors the index. Taken in floats and capped
+    // before the conversion, so no position gives an index past the entries.
     if (d >= t1)
-        planeIndex = std::abs(static_cast<int32_t>(f));
+        planeIndex = static_cast<int32_t>(std::min(std::fabs(f), last));
     else if (d <= t2)
-        planeIndex = std::abs(static_cast<int32_t>(std::ceil(p)));
+        planeIndex = static_cast<int32_t>(std::min(std::fabs(std::ceil(p)), last));
 
     if (!Wired(shopMenu, "shopMenu").ActiveInHierarchy()) return;
 
@@ -125,7 +126,7 @@ void ShopManager::OnFrame() {
     }
 
     GameManager& gm = *GameManager::instance;
-    if (Flags(gm).at(planeIndex)) {
+    if (gm.IsSkinOwned(planeIndex)) {
         Wired(PlayBtn, "PlayBtn").SetActive(true);
         Wired(shopBuy, "shopBuy").SetActive(false);
     } else {
@@ -139,19 +140,18 @@ void ShopManager::OnFrame() {
 void ShopManager::SelectPlane() {
     UIObjects::instance->ButtonPress();
     GameManager& gm = *GameManager::instance;
-    // Both lookups come first, so a bad index changes nothing.
+    // An index past the entries (a scene's starting value) changes nothing.
     const shopItemData& entry = Wired(vars, "vars").cars.at(planeIndex);
-    std::vector<bool>::reference owned = Flags(gm).at(planeIndex);
 
-    if (owned) {
+    if (gm.IsSkinOwned(planeIndex)) {
         gm.selectedSkin = planeIndex;
         gm.Save();
         Engine::Current().RequestReload();
         return;
     }
     if (gm.stars >= entry.carPrice) {
-        gm.stars -= entry.carPrice;
-        owned = true;
+        gm.AddStars(-static_cast<int64_t>(entry.carPrice));
+        gm.UnlockSkin(planeIndex);
         gm.selectedSkin = planeIndex;
         gm.Save();
         Wired(starText, "starText").SetText(std::to_string(gm.stars));
@@ -165,9 +165,10 @@ void ShopManager::SelectPlane() {
 
 void ShopManager::ShopPlay() {
     GameManager& gm = *GameManager::instance;
-    // An index past the shop's entries is an error even where a flag exists for it.
-    static_cast<void>(Wired(vars, "vars").cars.at(planeIndex));
-    if (Flags(gm).at(planeIndex)) {
+    // Only an entry of the shop; nothing here may stop the Play button.
+    const bool inShop =
+        planeIndex >= 0 && static_cast<std::size_t>(planeIndex) < Wired(vars, "vars").cars.size();
+    if (inShop && gm.IsSkinOwned(planeIndex)) {
         gm.selectedSkin = planeIndex;
         gm.Save();
     }

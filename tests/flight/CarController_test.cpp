@@ -28,6 +28,7 @@ TEST_F(PlaneTest, SpawnsTheSelectedSkinAtTheSpawnPointAndHandsItToCameraAndSpawn
 
 TEST_F(PlaneTest, SkinOutsideThePrefabsSpawnsNothingAndIsLogged) {
     Load();
+    gm->UnlockSkin(1);
     gm->selectedSkin = 1;
     gui->GameStarted(true);
     CarSpawner::instance->SpawnPlane();

@@ -150,17 +150,57 @@ TEST_F(GameManagerTest, SavedProgressLoadsAndSharesTheSkinList) {
     EXPECT_EQ(Describe(ReadSave()), "0 0 42 0 1 [111] 2 52");
 }
 
-// A record saved without a skin list loads with an empty one: nothing owned, and indexing
-// it is an index error rather than a null list.
-TEST_F(GameManagerTest, RecordWithoutSkinListLoadsEmpty) {
-    WriteSave(SaveFileWriter::Write(SomeProgress(nullptr)));
+// A stray byte after the end record (which the .NET reader ignores too) costs nothing: the
+// progress loads and the file is not replaced.
+TEST_F(GameManagerTest, BytesAfterTheEndRecordAreIgnored) {
+    Bytes saved = SaveFileWriter::Write(SomeProgress(Skins({true, true})));
+    saved.push_back(0x00);
+    WriteSave(saved);
+    GameManager* gm = Start();
+    EXPECT_EQ(gm->hiScore, 42);
+    EXPECT_EQ(gm->stars, 77);
+    EXPECT_EQ(ReadFile(SavePath()), saved);
+}
+
+// A record saved without a skin list keeps none: skin 0 reads as owned, the others as
+// locked, and the file is written back with its null list until a skin is bought.
+TEST_F(GameManagerTest, RecordWithoutSkinListIsWrittenBackWithout) {
+    const Bytes saved = SaveFileWriter::Write(SomeProgress(nullptr));
+    WriteSave(saved);
     GameManager* gm = Start();
     EXPECT_EQ(gm->stars, 77);
-    ASSERT_NE(gm->skinUnlocked, nullptr);
-    EXPECT_TRUE(gm->skinUnlocked->empty());
-    EXPECT_THROW((void)gm->skinUnlocked->at(0), std::out_of_range);
+    EXPECT_EQ(gm->skinUnlocked, nullptr);
+    EXPECT_TRUE(gm->IsSkinOwned(0));
+    EXPECT_FALSE(gm->IsSkinOwned(1));
     gm->Save();
-    EXPECT_EQ(Describe(ReadSave()), "0 0 42 0 1 [] 2 77");
+    EXPECT_EQ(ReadFile(SavePath()), saved);
+
+    gm->UnlockSkin(3);
+    gm->Save();
+    EXPECT_EQ(Describe(ReadSave()), "0 0 42 0 1 [1001] 2 77");
+}
+
+// The wallet stops at the ends of its range instead of wrapping (signed overflow).
+TEST_F(GameManagerTest, WalletSaturates) {
+    GameManager* gm = Start();
+    struct Case {
+        int32_t stars;
+        int64_t add;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 1, INT32_MAX},
+        {INT32_MAX - 1, 1, INT32_MAX},
+        {INT32_MIN, -1, INT32_MIN},
+        {5, -static_cast<int64_t>(INT32_MIN), INT32_MAX},
+        {10, -25, -15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        gm->stars = c.stars;
+        gm->AddStars(c.add);
+        EXPECT_EQ(gm->stars, c.after);
+    }
 }
 
 TEST_F(GameManagerTest, ResetKeepsSelectedSkinAndRunCounters) {

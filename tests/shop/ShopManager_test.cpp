@@ -10,8 +10,11 @@
 
 #include "config/ManageVariables.h"
 #include "flow/FlowTestScene.h"
+#include "flow/Wired.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/SaveFileWriter.h"
+#include "progress/SaveTestSupport.h"
 
 using namespace flow_test;
 
@@ -216,31 +219,147 @@ TEST(ShopManagerTest, PlaySelectsTheShownSkinOnlyWhenOwned) {
     }
 }
 
-TEST(ShopManagerTest, AnEntryPastTheListChangesNothing) {
+// Over-dragged past the last skin: the shop tracks the last skin, logs nothing, comes to
+// rest on it when released, and Play still starts a run after the shop is closed mid-drag.
+TEST(ShopManagerTest, DragPastTheLastSkinRestsOnIt) {
     MenuFixture m({0, 25, 60, 120, 200});
     m.gm().stars = 1000;
     m.gm().Save();
     m.Begin();
     OpenShop(m);
-    const GameData before = m.Saved();
     Log::Clear();
-    // Dragged past the last item: entry 6 of 5.
-    ShowEntry(m, 6);
-    ASSERT_EQ(m.shop().planeIndex, 6);
-    EXPECT_EQ(Log::Lines().size(), 1u);  // the frame hook's Play/Buy step stops on it
-    Log::Clear();
+    m.driver.Stick(0, 0);  // the finger still down
+    ShowEntry(m, 7);
+    EXPECT_EQ(m.shop().planeIndex, 4);
+    EXPECT_TRUE(m.Active("Canvas/Shop/Select/BuyControl"));
+    EXPECT_EQ(m.Label("Canvas/Shop/Select/BuyControl/Price"), "200");
+    EXPECT_EQ(Content(m).AnchoredPosition().x, -2800);
 
-    m.driver.Click("Canvas/Shop/Select");
+    m.driver.Release();
     m.driver.Step();
-    EXPECT_EQ(m.gm().stars, 1000);
+    EXPECT_EQ(Content(m).AnchoredPosition().x, -1600);
+    EXPECT_EQ(m.shop().planeIndex, 4);
+
+    ShowEntry(m, 9);
+    m.driver.Click("Canvas/Shop/Back");
+    m.driver.Step();
+    m.driver.Click("Canvas/Menu/Play");
+    m.driver.Step();
+    EXPECT_TRUE(m.gui().GameStarted());
     EXPECT_EQ(m.gm().selectedSkin, 0);
-    EXPECT_EQ(m.gm().skinUnlocked->size(), 5u);
-    EXPECT_TRUE(SameSave(m.Saved(), before));
-    EXPECT_EQ(m.driver.engine().SceneLoads(), 1);
-    int selectErrors = 0;
+    // (This scene has no plane templates, which the spawner reports; the shop says nothing.)
     for (const std::string& line : Log::Lines())
-        selectErrors += line.rfind("error: Button.click on 'Canvas/Shop/Select'", 0) == 0;
-    EXPECT_EQ(selectErrors, 1);
+        EXPECT_EQ(line.find("Shop"), std::string::npos) << line;
+}
+
+// Saves whose skin list does not match the game's six-skin shop: what every player has after
+// an update adds a skin, and what older or hand-made files hold. Missing flags read as locked
+// (skin 0's as owned), nothing blocks the shop or Play, and buying past the end grows the list.
+struct SkinListCase {
+    const char* what;
+    GameData::SkinList list;
+    bool ownsSelected;  // whether the saved selection, skin 2, reads as owned
+    std::vector<bool> afterBuying4;
+};
+
+std::vector<SkinListCase> SkinListCases() {
+    using save_test::Skins;
+    return {
+        {"no list", nullptr, false, {1, 0, 0, 0, 1}},
+        {"empty", Skins({}), false, {1, 0, 0, 0, 1}},
+        {"one flag", Skins({1}), false, {1, 0, 0, 0, 1}},
+        {"fewer", Skins({1, 0, 1}), true, {1, 0, 1, 0, 1}},
+        {"as many", Skins({1, 0, 1, 0, 0, 0}), true, {1, 0, 1, 0, 1, 0}},
+        {"more", Skins({1, 0, 1, 0, 0, 0, 1, 1}), true, {1, 0, 1, 0, 1, 0, 1, 1}},
+    };
+}
+
+class ShopSkinList : public ::testing::Test {
+protected:
+    // Starts the game on a save holding `list`, skin 2 selected and 1000 stars.
+    void Start(const GameData::SkinList& list) {
+        driver.reset();
+        driver = std::make_unique<TestDriver>();
+        const GameData saved = save_test::MakeData(false, true, 5, true, true, list, 2, 1000);
+        const save_test::Bytes bytes = SaveFileWriter::Write(saved);
+        std::ofstream(fs::path(driver->dataDir()) / "GameInfo.dat", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        Log::Clear();
+        driver->LoadScene("scenes/game.json");
+        driver->Step();
+    }
+    GameManager& gm() { return *GameManager::instance; }
+    GameData Saved() {
+        const auto r =
+            SaveFileReader::Read(save_test::ReadFile(fs::path(driver->dataDir()) / "GameInfo.dat"));
+        EXPECT_TRUE(r) << r.error;
+        return r ? *r.data : GameData{};
+    }
+    void ExpectNoErrors() {
+        for (const std::string& line : Log::Lines())
+            EXPECT_EQ(line.rfind("error", 0), std::string::npos) << line;
+    }
+
+    std::unique_ptr<TestDriver> driver;
+};
+
+TEST_F(ShopSkinList, StartAndPlayWhateverTheListLength) {
+    for (const SkinListCase& c : SkinListCases()) {
+        SCOPED_TRACE(c.what);
+        Start(c.list);
+        ExpectNoErrors();
+
+        // The carousel holds every skin, the locked ones dark, on the saved selection.
+        GameObject* items = driver->Find("Canvas/Shop/Carousel/Track/Content");
+        ASSERT_EQ(items->ChildCount(), 6);
+        for (int i = 1; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const bool owned = c.list && i < static_cast<int>(c.list->size()) && (*c.list)[i];
+            EXPECT_EQ(items->Child(i)->Child(0)->Child(0)->GetComponent<Image>()->color.a,
+                      owned ? 255 : 150);
+        }
+        EXPECT_EQ(ShopManager::instance->planeIndex, 2);
+
+        // Play starts a run on the selection when owned, else on the free skin, and keeps
+        // the selection as saved.
+        driver->Click("Canvas/Menu/Play");
+        driver->Step();
+        ExpectNoErrors();
+        ASSERT_TRUE(P_GuiManager::instance->GameStarted());
+        GameObject* plane = driver->scene().FindWithTag("Player");
+        ASSERT_NE(plane, nullptr);
+        EXPECT_EQ(plane->name, c.ownsSelected ? "plane2(Clone)" : "plane0(Clone)");
+        EXPECT_EQ(gm().selectedSkin, 2);
+        EXPECT_EQ(Saved().getSelectedSkin(), 2);
+        EXPECT_EQ(save_test::Describe(Saved()), save_test::Describe(save_test::MakeData(
+                                                    false, true, 5, true, true, c.list, 2, 1000)));
+    }
+}
+
+TEST_F(ShopSkinList, BuyingPastTheListGrowsIt) {
+    for (const SkinListCase& c : SkinListCases()) {
+        SCOPED_TRACE(c.what);
+        Start(c.list);
+        driver->Click("Canvas/Menu/ShopButton");
+        driver->Step();
+        ShopManager& shop = *ShopManager::instance;
+        Wired(shop.scroll, "scroll")
+            .content->SetAnchoredPosition({-4.0f * shop.scrollItemWidth, 0});
+        driver->Step();
+        ASSERT_EQ(shop.planeIndex, 4);
+        EXPECT_TRUE(driver->Find("Canvas/Shop/Select/BuyControl")->ActiveInHierarchy());
+
+        driver->Click("Canvas/Shop/Select");
+        driver->Step();
+        ExpectNoErrors();
+        EXPECT_TRUE(gm().IsSkinOwned(4));
+        EXPECT_EQ(gm().selectedSkin, 4);
+        EXPECT_EQ(gm().stars, 1000 - shop.vars->cars[4].carPrice);
+        ASSERT_NE(Saved().getSkinUnlocked(), nullptr);
+        EXPECT_EQ(*Saved().getSkinUnlocked(), c.afterBuying4);
+        EXPECT_TRUE(driver->Find("Canvas/Shop/Select/PlayControl")->ActiveInHierarchy());
+    }
 }
 
 }  // namespace
