@@ -82,8 +82,9 @@ void ShopManager::UpdateShopItems() {
         if (i >= 1 && !gm.IsSkinOwned(static_cast<int32_t>(i))) plane.SetColor({0, 0, 0, 150});
     }
 
-    // On the selected skin; a saved selection outside the shop rests on the nearest end.
-    const int64_t selected = std::clamp<int64_t>(gm.selectedSkin, 0, std::max<int64_t>(n - 1, 0));
+    // On the selected skin; a saved selection outside the shop shows skin 0, the one a run
+    // then flies.
+    const int64_t selected = gm.selectedSkin >= 0 && gm.selectedSkin < n ? gm.selectedSkin : 0;
     ContentOf(shopScroll, "shopScroll").SetAnchoredPosition({static_cast<float>(-selected * w), 0});
 }
 

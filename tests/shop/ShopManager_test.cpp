@@ -276,11 +276,12 @@ std::vector<SkinListCase> SkinListCases() {
 
 class ShopSkinList : public ::testing::Test {
 protected:
-    // Starts the game on a save holding `list`, skin 2 selected and 1000 stars.
-    void Start(const GameData::SkinList& list) {
+    // Starts the game on a save holding `list`, skin `selected` selected and 1000 stars.
+    void Start(const GameData::SkinList& list, int32_t selected = 2) {
         driver.reset();
         driver = std::make_unique<TestDriver>();
-        const GameData saved = save_test::MakeData(false, true, 5, true, true, list, 2, 1000);
+        const GameData saved =
+            save_test::MakeData(false, true, 5, true, true, list, selected, 1000);
         const save_test::Bytes bytes = SaveFileWriter::Write(saved);
         std::ofstream(fs::path(driver->dataDir()) / "GameInfo.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -334,6 +335,22 @@ TEST_F(ShopSkinList, StartAndPlayWhateverTheListLength) {
         EXPECT_EQ(Saved().getSelectedSkin(), 2);
         EXPECT_EQ(save_test::Describe(Saved()), save_test::Describe(save_test::MakeData(
                                                     false, true, 5, true, true, c.list, 2, 1000)));
+    }
+}
+
+// A saved selection outside the shop (from fuzzed or hand-made files) shows skin 0 without
+// overflowing, and Play flies it.
+TEST_F(ShopSkinList, SelectionOutsideTheShop) {
+    for (const int32_t selected : {INT32_MIN, -1, 6, INT32_MAX}) {
+        SCOPED_TRACE(selected);
+        Start(save_test::Skins({1, 1, 1, 1, 1, 1}), selected);
+        EXPECT_EQ(ShopManager::instance->shopScroll->content->AnchoredPosition().x, 0);
+        EXPECT_EQ(ShopManager::instance->planeIndex, 0);
+        driver->Click("Canvas/Menu/Play");
+        driver->Step();
+        ExpectNoErrors();
+        ASSERT_NE(driver->scene().FindWithTag("Player"), nullptr);
+        EXPECT_EQ(driver->scene().FindWithTag("Player")->name, "plane0(Clone)");
     }
 }
 
