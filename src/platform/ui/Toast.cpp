@@ -1,0 +1,79 @@
+#include "platform/ui/Toast.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+// Strip and text colours at full opacity.
+constexpr Rgba32 kBackground{12, 24, 46, 225};
+constexpr Rgba32 kText{255, 255, 255, 255};
+}  // namespace
+
+Toast& Toast::Show(const std::string& text, float seconds) {
+    if (!instance) {
+        Scene& scene = Scene::Current();
+        GameObject* root = scene.CreateObject("Toast");
+        root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+        auto* full = root->AddComponent<RectTransform>();
+        full->stretch = true;
+        full->size = {0, 0};
+        Toast* toast = root->AddComponent<Toast>();
+        toast->Build();
+        scene.KeepAcrossReloads(root);
+        instance = toast;
+    }
+    Toast& toast = *instance;
+    toast.label_->text = text;
+    toast.left_ = std::max(seconds, 0.0f);
+    toast.Sync();
+    return toast;
+}
+
+Toast* Toast::Current() {
+    return instance.get();
+}
+
+std::string Toast::Showing() const {
+    return left_ > 0 ? label_->text : std::string();
+}
+
+void Toast::Build() {
+    // Below where a top banner goes, clear of the score labels' row.
+    strip_ = Scene::Current().CreateObject("Strip", &gameObject());
+    auto* rect = strip_->AddComponent<RectTransform>();
+    rect->anchor = rect->pivot = {0.5f, 1};
+    rect->size = {960, 150};
+    rect->SetAnchoredPosition({0, -260});
+    background_ = strip_->AddComponent<Image>();
+    background_->color = kBackground;
+
+    GameObject* line = Scene::Current().CreateObject("Text", strip_);
+    auto* textRect = line->AddComponent<RectTransform>();
+    textRect->stretch = true;
+    textRect->size = {60, 24};  // margins
+    label_ = line->AddComponent<Text>();
+    label_->fontSize = 40;
+    label_->color = kText;
+    strip_->SetActive(false);
+}
+
+void Toast::OnFrame() {
+    if (left_ <= 0) return;
+    left_ = std::max(left_ - Time::deltaTime(), 0.0f);
+    Sync();
+}
+
+void Toast::Sync() {
+    const bool on = left_ > 0;
+    if (strip_->ActiveSelf() != on) strip_->SetActive(on);
+    if (!on) return;
+    const float opacity = std::min(left_ / kFadeSeconds, 1.0f);
+    background_->color.a = static_cast<uint8_t>(kBackground.a * opacity);
+    label_->color.a = static_cast<uint8_t>(kText.a * opacity);
+}
