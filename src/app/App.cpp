@@ -10,6 +10,8 @@
 #include "app/Autopilot.h"
 #include "app/DesktopServices.h"
 #include "app/GameModules.h"
+#include "app/ReplaySession.h"
+#include "app/StateHash.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
@@ -72,7 +74,7 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
 }
 
 void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, const Autopilot* pilot,
-                    double scriptEnd) {
+                    double scriptEnd, ReplaySession* replay) {
     const float dt = static_cast<float>(cl.dt);
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
     for (long frame = 0;; ++frame) {
@@ -83,7 +85,10 @@ void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, con
         if (!backend.PumpEvents()) break;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
-        engine.Frame(cl.dtGiven ? dt : frameTime);
+        if (cl.dtGiven) frameTime = dt;
+        // A replay gives its recorded times and ends with its last frame.
+        if (replay && !replay->NextFrame(frameTime)) break;
+        engine.Frame(frameTime);
     }
 }
 
@@ -138,6 +143,15 @@ int App::Main(int argc, char** argv) {
 
     // Platform services: ads, leaderboard, Java bridge.
     if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
+    std::unique_ptr<ReplaySession> replay;
+    try {
+        // A replay sets the run up as it was recorded, in a data folder of its own.
+        if (!cl.replay.empty()) replay = ReplaySession::Play(cl.replay, cl, options);
+        if (!cl.record.empty()) replay = ReplaySession::Record(cl.record, cl, options);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        return 2;
+    }
     DesktopServices services(cl, options.dataDir);
 
     RegisterGameModules();
@@ -153,6 +167,7 @@ int App::Main(int argc, char** argv) {
         backend->Attach(engine);
         double scriptEnd = 0;
         if (!cl.input.empty()) scriptEnd = backend->input().LoadScript(cl.input);
+        if (replay) replay->Attach(backend->input());
         // Physics and sound (through the backend's device: recorded headless, heard in a
         // window). Both go before the engine: they give back what its clips and bodies hold.
         PhysicsWorld physics;
@@ -167,9 +182,21 @@ int App::Main(int argc, char** argv) {
             engine.AddSystem(&pilot);
             Report::AddWriter([&pilot](nlohmann::json& r) { r["autopilot"] = pilot.Report(); });
         }
+        Report::AddWriter([&engine, &options](nlohmann::json& r) {
+            r["stateHash"] = StateHash::Text(StateHash::Of(engine.scene(), options.dataDir));
+        });
         engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr, scriptEnd);
+        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr, scriptEnd, replay.get());
         services.FinishReports();
+        if (replay) {
+            replay->Detach();
+            std::string error;
+            if (!replay->Finish(error)) {
+                std::fprintf(stderr, "contrail: %s\n", error.c_str());
+                backend->Detach(engine);
+                return 1;
+            }
+        }
         if (!cl.screenshot.empty()) {
             std::string error;
             if (!backend->renderer().SavePng(cl.screenshot, error)) {

@@ -6,6 +6,7 @@
 class Autopilot;
 class Backend;
 class Engine;
+class ReplaySession;
 struct EngineOptions;
 struct WindowOptions;
 
@@ -38,7 +39,7 @@ public:
 
 private:
     /// The frame loop: until the frame, time or run limit, the end of a headless run's
-    /// input script (`scriptEnd`, game seconds), or the window closes.
+    /// input script (`scriptEnd`, game seconds), the replay's last frame, or the window closes.
     static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
-                          const Autopilot* pilot, double scriptEnd);
+                          const Autopilot* pilot, double scriptEnd, ReplaySession* replay);
 };

@@ -37,7 +37,12 @@ const char* CommandLine::Usage() {
            "                      names them all)\n"
            "  --runs N            with --autopilot, stop when N runs have ended\n"
            "  --screenshot PATH   write the last frame as PNG\n"
-           "  --report            print a JSON report of the run at exit\n"
+           "  --report            print a JSON report of the run at exit (with stateHash, a\n"
+           "                      hash of the final state: equal runs give equal hashes)\n"
+           "  --record FILE       write a replay of the run: its start and every frame's input\n"
+           "  --replay FILE       play a replay back to the same run, from its recorded start\n"
+           "                      (the data folder is left alone); exit 2 if it is damaged\n"
+           "                      or was made with another scene or configuration\n"
            "  --window WxH        open a window of W x H screen points (this run only)\n"
            "  --fullscreen        open fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --windowed          open in a window, not fullscreen\n"
@@ -96,6 +101,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             ok = value(cl.input);
         } else if (arg == "--screenshot") {
             ok = value(cl.screenshot);
+        } else if (arg == "--record") {
+            ok = value(cl.record);
+        } else if (arg == "--replay") {
+            ok = value(cl.replay);
         } else if (arg == "--report") {
             cl.report = true;
         } else if (arg == "--autopilot") {
@@ -138,6 +147,21 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     if (cl.RunsFrames() && cl.headless && !cl.HasEnd()) {
         error = "a headless run needs an end: --frames, --seconds, --runs or an --input script";
         return std::nullopt;
+    }
+    if (!cl.replay.empty()) {
+        // A replay brings its own seed, scene, frame times and input.
+        const std::pair<bool, const char*> clashes[] = {
+            {cl.seedGiven, "--seed"},       {cl.dtGiven, "--dt"},
+            {!cl.scene.empty(), "--scene"}, {!cl.input.empty(), "--input"},
+            {cl.autopilot, "--autopilot"},  {!cl.record.empty(), "--record"},
+            {cl.signedOut, "--signed-out"},
+        };
+        for (auto [given, name] : clashes)
+            if (given) {
+                error = std::string("--replay brings its own run: ") + name +
+                        " cannot be given with it";
+                return std::nullopt;
+            }
     }
     return cl;
 }

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string dataDir;     ///< persistent data folder; empty: the platform's
     std::string input;       ///< scripted input file
     std::string screenshot;  ///< write the last frame here as PNG
+    std::string record;      ///< write a replay of the run here
+    std::string replay;      ///< play this replay back
     bool report = false;
     bool autopilot = false;
     std::string pilot = "expert";  ///< which pilot flies with --autopilot
@@ -36,9 +38,11 @@ struct CommandLine {
 
     /// Whether the program runs the game's frames (not only prints and exits).
     bool RunsFrames() const { return !help && !version && !leaderboard; }
-    /// Whether a headless run knows when to stop: a frame, time or run limit, or the end of
-    /// its input script.
-    bool HasEnd() const { return frames >= 0 || seconds >= 0 || RunLimit() || !input.empty(); }
+    /// Whether a headless run knows when to stop: a frame, time or run limit, the end of its
+    /// input script, or the last frame of its replay.
+    bool HasEnd() const {
+        return frames >= 0 || seconds >= 0 || RunLimit() || !input.empty() || !replay.empty();
+    }
     /// Whether the input script's end is what stops a headless run (no other limit given).
     bool EndsWithScript() const {
         return frames < 0 && seconds < 0 && !RunLimit() && !input.empty();

@@ -48,7 +48,7 @@ void GameManager::DescribeFields(FieldList<GameManager>& f) {
 }
 
 std::string GameManager::SaveFilePath() {
-    return Engine::Current().options().dataDir + "/GameInfo.dat";
+    return Engine::Current().options().dataDir + "/" + kSaveFileName;
 }
 
 void GameManager::OnCreate() {

@@ -74,6 +74,8 @@ public:
     const std::optional<GameData>& Data() const { return data; }
     // Full path of the save file in the persistent data folder.
     static std::string SaveFilePath();
+    // The save file's name in that folder.
+    static constexpr const char* kSaveFileName = "GameInfo.dat";
 
     static void DescribeFields(FieldList<GameManager>& f);
 

@@ -17,6 +17,11 @@ public:
     static int Range(int a, int b);
     /// A point inside or on the circle of radius 1.
     static Vec2 InsideUnitCircle();
+    /// The generator's next raw draw, without drawing it: where the sequence stands.
+    static uint32_t Peek() {
+        std::mt19937 copy = Generator();
+        return static_cast<uint32_t>(copy());
+    }
 
 private:
     static std::mt19937& Generator();

@@ -123,8 +123,26 @@ InputSystem::Pointer* InputSystem::FindPointer(int64_t id) {
     return nullptr;
 }
 
+void InputSystem::SetRecorder(std::function<void(const FrameInput&)> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void InputSystem::SetSource(std::function<FrameInput()> source) {
+    source_ = std::move(source);
+}
+
 void InputSystem::Input() {
     releasedThisFrame_ = false;
+    if (source_) {
+        // A replay: the recorded frame stands in for everything live.
+        events_.clear();
+        commands_.clear();
+        nextCommand_ = 0;
+        frame_ = source_();
+        gamepad_ = frame_.gamepad;
+        for (const RawEvent& e : frame_.events) Process(e);
+        return;
+    }
     while (nextCommand_ < commands_.size() &&
            commands_[nextCommand_].time <= Time::time() + kTimeSlack) {
         InputCommand c = commands_[nextCommand_++];
@@ -135,9 +153,11 @@ void InputSystem::Input() {
         nextCommand_ = 0;
     }
     // Handling an event may queue none further; walk a moved-out list all the same.
-    std::vector<RawEvent> events;
-    events.swap(events_);
-    for (const RawEvent& e : events) Process(e);
+    frame_.events.clear();
+    frame_.events.swap(events_);
+    frame_.gamepad = gamepad_;
+    if (recorder_) recorder_(frame_);
+    for (const RawEvent& e : frame_.events) Process(e);
 }
 
 void InputSystem::Process(const RawEvent& e) {

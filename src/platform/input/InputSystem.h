@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@ class Joystick;
 /// into the same pointer and key events a player's hands would make.
 class InputSystem : public EngineSystem {
 public:
+    /// One raw event as the frame's input phase handles it.
+    struct Event {
+        enum class Kind { Down, Move, Up, Key, Focus } kind;
+        int64_t id = 0;
+        Vec2 at{};
+        Key key = Key::Unknown;
+        bool down = false;
+    };
+    /// Everything that reaches the game in one frame: the raw events, in order (scripted and
+    /// piloted commands already turned into events), and the gamepad's stick.
+    struct FrameInput {
+        std::vector<Event> events;
+        Vec2 gamepad{};
+    };
+
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
@@ -47,6 +63,13 @@ public:
     /// Commands not yet run.
     size_t PendingCommands() const { return commands_.size() - nextCommand_; }
 
+    // ---- Replays ----
+    /// Called with each frame's input as the frame takes it (recording a replay); empty: none.
+    void SetRecorder(std::function<void(const FrameInput&)> recorder);
+    /// While set, each frame's input comes from `source` alone (playing a replay back): the
+    /// player's events and the script's commands are dropped. Empty: live input again.
+    void SetSource(std::function<FrameInput()> source);
+
     // ---- What the frame reads (through Input) ----
     /// The steering vector of joystick, keys and gamepad together, inside the unit circle.
     Vec2 Steering() const;
@@ -62,13 +85,7 @@ public:
     static constexpr int64_t kScriptStick = 1000, kScriptClick = 1001, kScriptDrag = 1002;
 
 private:
-    struct RawEvent {
-        enum class Kind { Down, Move, Up, Key, Focus } kind;
-        int64_t id = 0;
-        Vec2 at{};
-        Key key = Key::Unknown;
-        bool down = false;
-    };
+    using RawEvent = Event;
     struct Pointer {
         int64_t id = 0;
         Vec2 at{};
@@ -83,6 +100,9 @@ private:
     GameObject* FindNamed(const InputCommand& c) const;
 
     std::vector<RawEvent> events_;
+    std::function<void(const FrameInput&)> recorder_;
+    std::function<FrameInput()> source_;
+    FrameInput frame_;
     std::vector<Pointer> pointers_;
     std::vector<Key> keysDown_;
     Vec2 gamepad_{};
