@@ -20,6 +20,7 @@
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Storage.h"
 
 namespace fs = std::filesystem;
 
@@ -133,9 +134,8 @@ int App::Main(int argc, char** argv) {
         cl.seedGiven
             ? cl.seed
             : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::error_code ec;
-    fs::create_directories(options.dataDir, ec);
-    if (!fs::is_directory(options.dataDir)) {
+    // Made as the platform's own data folder is: for this user only.
+    if (!storage::MakeFolder(options.dataDir)) {
         std::fprintf(stderr, "contrail: --data-dir %s: cannot create the folder\n",
                      options.dataDir.c_str());
         return 2;

@@ -68,7 +68,7 @@ bool WriteSaveFor(int skin, const fs::path& data) {
     save.setSkinUnlocked(owned);
     save.setSelectedSkin(skin);
     std::vector<uint8_t> bytes = SaveFileWriter::Write(save);
-    return storage::WriteFileAtomic((data / "GameInfo.dat").string(), bytes);
+    return static_cast<bool>(storage::WriteFileAtomic((data / "GameInfo.dat").string(), bytes));
 }
 
 // Where the runs keep their data folders: memory-backed when the machine has it, since

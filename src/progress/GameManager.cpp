@@ -1,6 +1,8 @@
 #include "progress/GameManager.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -9,7 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Clock.h"
 #include "platform/services/Storage.h"
+#include "platform/ui/Toast.h"
 #include "progress/SaveFileReader.h"
 #include "progress/SaveFileWriter.h"
 
@@ -71,6 +75,13 @@ void GameManager::MakeInstance() {
 }
 
 void GameManager::InitializeVariables() {
+    const bool registered = instance.get() == this;
+    if (registered) {
+        // Writes cut short by a crash leave their temporary files; they hold nothing needed.
+        if (const int stale = storage::RemoveStaleTemporaries(SaveFilePath()))
+            Log::Debug("Removed " + std::to_string(stale) + " unfinished save file(s) beside " +
+                       SaveFilePath());
+    }
     Load();
     if (data) {
         isGameStartedFirstTime = data->getIsGameStartedFirstTime();
@@ -83,10 +94,17 @@ void GameManager::InitializeVariables() {
             selectedSkin = data->getSelectedSkin();
             // A record saved without a list keeps none, so it is written back the same way.
             skinUnlocked = data->getSkinUnlocked();
+            // Nothing is written at this start: find out now whether later saves can be.
+            if (registered) {
+                if (const storage::WriteResult probe = storage::ProbeWritable(SaveFilePath());
+                    !probe)
+                    ReportSaveFailure(probe);
+            }
             return;
         }
     } else {
         isGameStartedFirstTime = true;
+        KeepUnusableSave();
     }
 
     hiScore = 0;
@@ -100,6 +118,80 @@ void GameManager::InitializeVariables() {
     data = RecordOfFields();
     Save();
     Load();
+}
+
+void GameManager::KeepUnusableSave() {
+    switch (lastLoad_) {
+        case storage::ReadFailure::none:
+            if (!loadError_.empty()) break;  // read, but not a save this game can use
+            return;
+        case storage::ReadFailure::missing:
+        case storage::ReadFailure::folder:  // left in place; saves report that they fail
+            return;
+        case storage::ReadFailure::denied:
+            // Replacing it would lose progress that another user (or a fixed permission) may
+            // still read: play on the first-run progress and write nothing.
+            StopSaving(loadError_ +
+                           "; playing on first-run progress, saving nothing until the "
+                           "game restarts",
+                       "Your saved progress can't be read, so nothing will be saved until the "
+                       "game restarts.");
+            return;
+        default:
+            break;
+    }
+    const storage::WriteResult aside =
+        storage::KeepAside(SaveFilePath(), Clock::FileStamp(Clock::Now()), kBadSavesKept);
+    if (aside) {
+        Log::Error(loadError_ + "; kept aside as " + aside.cause + ", starting anew");
+    } else {
+        StopSaving(loadError_ + "; " + aside.error + "; saving nothing until the game restarts",
+                   "Your save file can't be used or moved aside, so nothing will be saved "
+                   "until the game restarts.");
+    }
+}
+
+void GameManager::StopSaving(const std::string& line, const std::string& notice) {
+    savingStopped_ = true;
+    Log::Error(line);
+    ShowSaveNotice(notice);
+}
+
+bool GameManager::SavingStopped() const {
+    const GameManager* registered = instance.get();
+    return savingStopped_ || (registered && registered->savingStopped_);
+}
+
+void GameManager::ReportSaveFailure(const storage::WriteResult& failure) {
+    // The registered instance keeps the record for the life of the program.
+    GameManager& owner = instance ? *instance : *this;
+    if (owner.failuresLogged_.insert(failure.cause).second)
+        Log::Error("save failed: " + failure.error);
+    std::string why;
+    switch (failure.err) {
+        case ENOSPC:
+        case EDQUOT:
+            why = "the disk is full";
+            break;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            why = "its folder can't be written to";
+            break;
+        case EISDIR:
+            why = "a folder stands in its place";
+            break;
+        default:
+            why = std::strerror(failure.err);
+    }
+    ShowSaveNotice("Your progress can't be saved: " + why + ".");
+}
+
+void GameManager::ShowSaveNotice(const std::string& text) {
+    GameManager& owner = instance ? *instance : *this;
+    if (owner.noticeShown_) return;
+    owner.noticeShown_ = true;
+    Toast::Show(text, kNoticeSeconds);
 }
 
 GameData::SkinList GameManager::FreshSkinList() const {
@@ -124,6 +216,7 @@ GameData GameManager::RecordOfFields() const {
 }
 
 void GameManager::Save() {
+    if (SavingStopped()) return;
     try {
         std::vector<uint8_t> bytes;
         if (data) {
@@ -131,9 +224,12 @@ void GameManager::Save() {
             bytes = SaveFileWriter::Write(*data);
         }
         // Replaced whole or not at all: a crash or a full disk never leaves a cut file.
-        if (storage::WriteFileAtomic(SaveFilePath(), bytes))
+        const storage::WriteResult written = storage::WriteFileAtomic(SaveFilePath(), bytes);
+        if (written)
             Log::Debug("Saved " + SaveFilePath() + ": hiScore " + std::to_string(hiScore) +
                        ", stars " + std::to_string(stars));
+        else
+            ReportSaveFailure(written);
     } catch (const std::exception&) {
         // A failed save keeps the progress in memory; the next save tries again.
     }
@@ -142,9 +238,14 @@ void GameManager::Save() {
 void GameManager::Load() {
     try {
         storage::ReadResult file = storage::ReadWholeFile(SaveFilePath());
+        lastLoad_ = file.failure;
+        loadError_ = file.error;
         if (!file.bytes) return;
         SaveReadResult decoded = SaveFileReader::Read(*file.bytes);
-        if (decoded) data = std::move(*decoded.data);
+        if (decoded)
+            data = std::move(*decoded.data);
+        else if (!file.bytes->empty())
+            loadError_ = SaveFilePath() + ": " + decoded.error;
     } catch (const std::exception&) {
         // An unusable file keeps the record as it was.
     }

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "config/ManageVariables.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldList.h"
 #include "platform/core/Object.h"
+#include "platform/services/Storage.h"
 #include "progress/GameData.h"
 
 // The state that outlives a scene: the counters of the current run and the player's saved
@@ -90,4 +92,28 @@ private:
     GameData::SkinList FreshSkinList() const;
     // The record holding the current values of the progress fields.
     GameData RecordOfFields() const;
+
+    // After a load gave no record: moves a file that was read but is no save of ours (or could
+    // not be read for another cause than permission) aside before the defaults replace it, and
+    // stops saving when the file cannot be read for lack of permission or cannot be moved.
+    void KeepUnusableSave();
+    // Stops every later save of this program, logging `line` and showing `notice`.
+    void StopSaving(const std::string& line, const std::string& notice);
+    bool SavingStopped() const;
+    // A save (or the check at start) failed: logged once per cause, said on screen once.
+    void ReportSaveFailure(const storage::WriteResult& failure);
+    // Shows a notice about saving, once per program (the registered instance keeps count).
+    void ShowSaveNotice(const std::string& text);
+
+    // Unusable saves kept aside, the newest first.
+    static constexpr std::size_t kBadSavesKept = 3;
+    static constexpr float kNoticeSeconds = 6;
+
+    // What the last Load met; `loadError_` is empty when it read a usable record (or when the
+    // file was empty, which counts as no file).
+    storage::ReadFailure lastLoad_ = storage::ReadFailure::none;
+    std::string loadError_;
+    bool savingStopped_ = false;
+    bool noticeShown_ = false;
+    std::set<std::string> failuresLogged_;
 };

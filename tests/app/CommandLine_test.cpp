@@ -252,3 +252,15 @@ TEST(DataFolder, IsAbsoluteWhateverWayItIsGiven) {
     EXPECT_EQ(App::FindDataDir("/abs/saves"), "/abs/saves");
     EXPECT_EQ(App::FindDataDir("/"), "/");
 }
+
+// A data folder the program makes holds the player's saves: it is the player's alone, as the
+// platform's own data folder is, at every level it makes.
+TEST_F(Program, DataFolderItMakesIsTheOwnersOnly) {
+    const fs::path made = dir / "new" / "data";
+    Result r = Run({"--headless", "--frames", "1", "--data-dir", made.string()}, false);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const fs::path& folder : {dir / "new", made})
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << folder;
+    EXPECT_TRUE(fs::exists(made / "GameInfo.dat"));
+}

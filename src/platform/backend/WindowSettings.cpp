@@ -65,8 +65,8 @@ bool WindowSettings::Save(const std::string& path) const {
         j["y"] = y;
     }
     std::string text = j.dump(2) + "\n";
-    return storage::WriteFileAtomic(
-        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    return static_cast<bool>(storage::WriteFileAtomic(
+        path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
 }
 
 WindowSettings WindowSettings::Fitted(const ScreenRect& usable) {

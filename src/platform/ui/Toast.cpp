@@ -44,21 +44,20 @@ std::string Toast::Showing() const {
 }
 
 void Toast::Build() {
-    // Below where a top banner goes, clear of the score labels' row.
     strip_ = Scene::Current().CreateObject("Strip", &gameObject());
     auto* rect = strip_->AddComponent<RectTransform>();
     rect->anchor = rect->pivot = {0.5f, 1};
-    rect->size = {960, 150};
-    rect->SetAnchoredPosition({0, -260});
+    rect->size = {920, 130};
+    rect->SetAnchoredPosition({0, -1110});
     background_ = strip_->AddComponent<Image>();
     background_->color = kBackground;
 
     GameObject* line = Scene::Current().CreateObject("Text", strip_);
     auto* textRect = line->AddComponent<RectTransform>();
     textRect->stretch = true;
-    textRect->size = {60, 24};  // margins
+    textRect->size = {60, 20};  // margins
     label_ = line->AddComponent<Text>();
-    label_->fontSize = 40;
+    label_->fontSize = 38;
     label_->color = kText;
     strip_->SetActive(false);
 }
