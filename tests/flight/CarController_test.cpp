@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "flight/FlightFixture.h"
@@ -157,6 +158,16 @@ TEST_F(PlaneTest, StarAddsScoreStarsAndWalletSavesAndUpdatesTheLabels) {
     gm->Load();
     ASSERT_TRUE(gm->Data().has_value());
     EXPECT_EQ(gm->Data()->getStars(), wallet + 1);
+}
+
+// A wallet at the top of its range stays there (it wrapped to a negative number).
+TEST_F(PlaneTest, StarIntoAFullWalletKeepsItFull) {
+    Load();
+    StartRun();
+    gm->stars = INT32_MAX;
+    Collect("Star");
+    EXPECT_EQ(gm->stars, INT32_MAX);
+    EXPECT_EQ(gm->currentStars, 1);
 }
 
 TEST_F(PlaneTest, StartPlacesThreeCloudsAroundThePlaneButNotTooNear) {
