@@ -100,6 +100,7 @@ TEST_F(SaveProblems, UnusableSaveIsKeptAsideBeforeTheDefaults) {
         const char* what;
         Bytes bytes;  // planted as the save, unless `pipe`
         bool pipe = false;
+        int openError = 0;  // the system's error on opening it, if any
     };
     const std::vector<Case> cases = {
         {"nine members", ReadFile(FixturesDir() / "GameInfo-dotnet-nine-members.dat")},
@@ -107,13 +108,16 @@ TEST_F(SaveProblems, UnusableSaveIsKeptAsideBeforeTheDefaults) {
         {"cut short", Bytes(whole.begin(), whole.end() - 1)},
         {"larger than a save can be", Bytes(storage::kDefaultMaxRead + 1, 0x20)},
         {"a pipe", {}, true},
+        {"an input/output error", whole, false, EIO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
         ASSERT_FALSE(c.pipe ? ::mkfifo(SavePath().c_str(), 0600) != 0 : c.bytes.empty());
         if (!c.pipe) Plant(SavePath(), c.bytes);
+        storage::InjectFailure(storage::Step::open, c.openError);
         GameManager& gm = Start();
+        storage::InjectFailure(storage::Step::open, 0);
         EXPECT_EQ(gm.stars, 10);
         EXPECT_EQ(Saved(), kFirstRun);
         EXPECT_EQ(Entries(), (std::vector<std::string>{"GameInfo.dat", kAside}));
