@@ -10,32 +10,12 @@
 // Someone who knows the game: reacts in 0.35 to 0.5 s, looks often, dodges well, now and
 // then overlooks a missile.
 const PersonPilot::Traits PersonPilot::kPlayer = {
-    "player",
-    0.35,
-    0.5,
-    0.15,
-    0.08f,
-    10,
-    0.05f,
-    0.0f,
-    0.85f,
-    1.0f,
-    SteeringRule{
-        .lookAhead = 1.4f, .danger = 1.4f, .room = 2.5f, .push = 0.8f, .dodge = 4, .goalPull = 1}};
+    "player", 0.35, 0.5, 0.2, 0.08f, 10, 0.05f, 0.3f, 0.85f, 1.0f,
+    FlightPlanner{.horizon = 1.5f, .directions = 16, .safe = 1.5f, .goalWeight = 0.5f}};
 // A first run: slow to react, jittery, heads for stars and often flies on straight.
 const PersonPilot::Traits PersonPilot::kNovice = {
-    "novice",
-    0.6,
-    0.9,
-    0.3,
-    0.25f,
-    25,
-    0.25f,
-    0.5f,
-    0.6f,
-    1.0f,
-    SteeringRule{
-        .lookAhead = 1.0f, .danger = 1.0f, .room = 1.5f, .push = 0.5f, .dodge = 2, .goalPull = 2}};
+    "novice", 0.6, 0.9, 0.3, 0.25f, 25, 0.25f, 0.6f, 0.6f, 1.0f,
+    FlightPlanner{.horizon = 0.8f, .directions = 8, .safe = 0.8f, .goalWeight = 1.5f}};
 
 std::string PersonPilot::Parameters() const {
     const Traits& t = traits_;
@@ -59,14 +39,15 @@ Vec2 PersonPilot::Decide(const SkyView& view) {
     std::vector<SkyView::Thing> missiles;
     for (const SkyView::Thing& m : ExpertPilot::Missiles(view))
         if (!Chance(traits_.overlook)) missiles.push_back(m);
-    const bool threatened = traits_.rule.Threatened(view.plane, missiles);
-    if (!threatened && course_.Magnitude() > 0 && Chance(traits_.keepCourse)) return course_;
-    Vec2 want = traits_.rule.Direction(view.plane, missiles, ExpertPilot::Goals(view));
-    if (want.Magnitude() < 1e-4f) return course_;
+    const double delay = (traits_.reactionMin + traits_.reactionMax) / 2;
+    FlightPlanner::Choice choice = traits_.planner.Choose(view, course_.Normalized(), delay,
+                                                          missiles, ExpertPilot::Goals(view));
+    const bool calm = choice.onCourse >= traits_.planner.safe;
+    if (calm && course_.Magnitude() > 0 && Chance(traits_.keepCourse)) return course_;
     // Aim off by a little, wobble, and push the thumb most of the way to the ring.
     float error =
         std::normal_distribution<float>(0, traits_.aimError)(random()) * 3.14159265f / 180;
-    Vec2 d = want.Normalized();
+    Vec2 d = choice.direction;
     d = {d.x * std::cos(error) - d.y * std::sin(error),
          d.x * std::sin(error) + d.y * std::cos(error)};
     d = d * Uniform(traits_.deflectionMin, traits_.deflectionMax);

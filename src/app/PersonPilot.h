@@ -1,6 +1,6 @@
 #pragma once
 #include "app/Pilot.h"
-#include "app/SteeringRule.h"
+#include "app/FlightPlanner.h"
 
 /// A person at the controls: sees only what the window shows (the edge indicators
 /// included), acts after a human reaction time, keeps the thumb inside the joystick's ring,
@@ -16,7 +16,7 @@ public:
         float jitter;                        ///< random wobble of the thumb, in deflection
         float keepCourse;                    ///< chance to fly on straight when not threatened
         float deflectionMin, deflectionMax;  ///< how far the thumb is pushed (1: the ring)
-        SteeringRule rule;
+        FlightPlanner planner;
     };
     /// `player`: a player who knows the game. `novice`: a first run.
     static const Traits kPlayer, kNovice;

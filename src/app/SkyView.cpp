@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flight/CarController.h"
 #include "indicators/P_SignController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -13,8 +14,9 @@
 namespace {
 // How far past the edge a person guesses a thing shown by an indicator.
 constexpr float kBeyondEdge = 1.5f;
-// The speed a person assumes for a missile they only know from its indicator.
+// The speed and turn a person assumes for a missile they only know from its indicator.
 constexpr float kGuessedSpeed = 4;
+constexpr float kGuessedTurn = 90;
 
 bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
@@ -44,8 +46,10 @@ void Collect(Scene& scene, SkyView& view, Keep keep) {
             KindOfTag(o->tag, t.kind);
             t.position = o->transform().Position().xy();
             if (!keep(t.position)) continue;
-            if (auto* e = o->GetComponent<EnemyController>())
+            if (auto* e = o->GetComponent<EnemyController>()) {
                 t.velocity = o->transform().Right() * e->speed;
+                t.turnRate = e->rotatingSpeed;
+            }
             view.things.push_back(t);
         }
     }
@@ -55,6 +59,7 @@ void FindPlane(Scene& scene, SkyView& view) {
     if (GameObject* p = scene.FindWithTag("Player")) {
         view.hasPlane = true;
         view.plane = p->transform().Position().xy();
+        if (auto* car = p->GetComponent<CarController>()) view.planeSpeed = car->moveSpeed;
     }
 }
 }  // namespace
@@ -106,7 +111,10 @@ SkyView SkyView::OnScreen(Scene& scene) {
             continue;
         Vec2 out = view.hasPlane ? (at - view.plane).Normalized() : Vec2{};
         t.position = at + out * kBeyondEdge;
-        if (t.kind == Kind::missile) t.velocity = out * -kGuessedSpeed;
+        if (t.kind == Kind::missile) {
+            t.velocity = out * -kGuessedSpeed;
+            t.turnRate = kGuessedTurn;
+        }
         view.things.push_back(t);
     }
     return view;

@@ -17,6 +17,9 @@ struct SkyView {
         /// False for a thing only known from its edge indicator: its position is a guess
         /// just past the edge the indicator stands on.
         bool seen = true;
+        /// How fast it turns toward the plane at most, degrees per second (missiles: what
+        /// a player learns of each kind by its look; a guess for one only indicated).
+        float turnRate = 0;
     };
     struct Rect {
         Vec2 min, max;
@@ -27,6 +30,8 @@ struct SkyView {
 
     bool hasPlane = false;
     Vec2 plane;
+    /// The plane's speed at full deflection now (as the player feels it).
+    float planeSpeed = 0;
     /// The part of the world the window shows (see Shown).
     Rect screen;
     std::vector<Thing> things;

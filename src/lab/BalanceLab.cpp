@@ -98,6 +98,7 @@ bool Start(const BalanceLab::Options& o, const fs::path& root, Running& r) {
                                      "--runs",
                                      "1",
                                      "--report"};
+    if (!o.assets.empty()) args.insert(args.end(), {"--assets", o.assets});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -154,6 +155,7 @@ const char* BalanceLab::Usage() {
            "  --out DIR         folder for table.txt, lab.json, lab.csv, survival.svg\n"
            "                    (default ./balance)\n"
            "  --program PATH    the game program (default: contrail beside this one)\n"
+           "  --assets DIR      the game's assets folder, to measure a tuning in a copy\n"
            "  --quiet           no progress line\n";
 }
 
@@ -209,6 +211,9 @@ std::optional<BalanceLab::Options> BalanceLab::Parse(int argc, char** argv, std:
             if (v.empty()) error = "--out needs a folder";
         } else if (arg == "--program") {
             o.program = v;
+        } else if (arg == "--assets") {
+            o.assets = v;
+            if (v.empty()) error = "--assets needs a folder";
         } else {
             error = "unknown option '" + arg + "' (see --help)";
         }
@@ -274,17 +279,21 @@ std::vector<LabRun> BalanceLab::Play(const Options& o) {
             results[running[i].index] = Finish(running[i], o.cap);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
             ++done;
-            if (o.progress) {
+            // A line that rewrites itself on a terminal; a line per tenth of the runs in a log.
+            const bool tty = isatty(STDERR_FILENO);
+            const size_t tenth = std::max<size_t>(1, jobs.size() / 10);
+            if (o.progress && (tty || done % tenth == 0 || done == jobs.size())) {
                 double secs =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
                         .count();
-                std::fprintf(stderr, "\r%zu of %zu runs (%s), %.0f s", done, jobs.size(),
-                             jobs[std::min(next, jobs.size()) - 1].pilot.c_str(), secs);
+                std::fprintf(stderr, "%s%zu of %zu runs (%s), %.0f s%s", tty ? "\r" : "", done,
+                             jobs.size(), jobs[std::min(next, jobs.size()) - 1].pilot.c_str(), secs,
+                             tty ? "" : "\n");
                 std::fflush(stderr);
             }
         }
     }
-    if (o.progress) std::fprintf(stderr, "\n");
+    if (o.progress && isatty(STDERR_FILENO)) std::fprintf(stderr, "\n");
     return results;
 }
 

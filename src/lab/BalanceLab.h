@@ -12,6 +12,7 @@ class BalanceLab {
 public:
     struct Options {
         std::string program;              ///< the game program to start
+        std::string assets;               ///< its assets folder (empty: its own)
         std::vector<std::string> pilots;  ///< empty: every pilot
         std::vector<int> skins{0};
         int runs = 500;               ///< runs per pilot and skin

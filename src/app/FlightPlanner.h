@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "app/SkyView.h"
+
+/// How a pilot who thinks ahead picks a direction: it tries a ring of directions, plays each
+/// a short while forward (the plane on its course until the hand can move, then the new
+/// way; each missile it knows of homing at its kind's speed and turn, two that meet both
+/// gone), and takes the one that keeps the plane clearest of every missile, pulled a little
+/// toward the best thing worth taking.
+struct FlightPlanner {
+    float horizon = 1.5f;    ///< seconds played forward
+    int directions = 16;     ///< directions tried, evenly around
+    float safe = 1.5f;       ///< clearance (units) past which more is worth nothing
+    float goalWeight = 0.5f; ///< how much reaching the first goal counts against clearance
+
+    struct Choice {
+        Vec2 direction;         ///< unit vector
+        float clearance = 0;    ///< the closest pass on that way, units between edges
+        float onCourse = 0;     ///< the closest pass if the plane flies on as it goes
+    };
+    /// The best way for the plane of `view` now flying along `course` (unit or zero), whose
+    /// hand moves after `delay` seconds, among `missiles`, toward `goals` (the best first).
+    Choice Choose(const SkyView& view, Vec2 course, double delay,
+                  const std::vector<SkyView::Thing>& missiles,
+                  const std::vector<Vec2>& goals) const;
+};
