@@ -19,14 +19,21 @@ struct Flier {
     bool alive = true;
 };
 
-// The closest pass (edge to edge) of `missiles` to a plane that flies `course` for `delay`
-// seconds and then `way`, over `horizon` seconds; and where the plane ends.
-float Clearance(Vec2 plane, float speed, Vec2 course, double delay, Vec2 way, float horizon,
-                std::vector<Flier> missiles, Vec2& end) {
+// The closest pass (edge to edge) of `missiles` to a plane that flies as the screen shows,
+// then makes the `pending` moves, then from `delay` on flies `way` (a stick; none: on as
+// planned), over `horizon` seconds; and where the plane ends.
+float Clearance(const SkyView& view, const std::vector<FlightPlanner::Move>& pending,
+                double delay, const Vec2* way, float horizon, std::vector<Flier> missiles,
+                Vec2& end) {
     float closest = 1e9f;
-    Vec2 p = plane;
+    Vec2 p = view.plane;
+    Vec2 velocity = view.planeVelocity;
+    size_t next = 0;
     for (float t = 0; t < horizon; t += kStep) {
-        p = p + (t < delay ? course : way) * (speed * kStep);
+        while (next < pending.size() && pending[next].after <= t)
+            velocity = pending[next++].stick * view.planeSpeed;
+        if (way && t >= delay) velocity = *way * view.planeSpeed;
+        p = p + velocity * kStep;
         for (Flier& m : missiles) {
             if (!m.alive) continue;
             Vec2 r{std::cos(m.heading), std::sin(m.heading)};
@@ -48,7 +55,8 @@ float Clearance(Vec2 plane, float speed, Vec2 course, double delay, Vec2 way, fl
 }
 }  // namespace
 
-FlightPlanner::Choice FlightPlanner::Choose(const SkyView& view, Vec2 course, double delay,
+FlightPlanner::Choice FlightPlanner::Choose(const SkyView& view, const std::vector<Move>& pending,
+                                            double delay,
                                             const std::vector<SkyView::Thing>& missiles,
                                             const std::vector<Vec2>& goals) const {
     std::vector<Flier> fliers;
@@ -66,11 +74,11 @@ FlightPlanner::Choice FlightPlanner::Choose(const SkyView& view, Vec2 course, do
     Choice best;
     float bestScore = -1e9f;
     Vec2 end;
-    best.onCourse = Clearance(view.plane, speed, course, delay, course, horizon, fliers, end);
+    best.onCourse = Clearance(view, pending, delay, nullptr, horizon, fliers, end);
     for (int i = 0; i < directions; ++i) {
         float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(directions);
         Vec2 way{std::cos(a), std::sin(a)};
-        float clear = Clearance(view.plane, speed, course, delay, way, horizon, fliers, end);
+        float clear = Clearance(view, pending, delay, &way, horizon, fliers, end);
         float score = std::min(clear, safe);
         if (!goals.empty()) score -= goalWeight * (goals.front() - end).Magnitude() / reach;
         if (score > bestScore) {

@@ -14,14 +14,20 @@ struct FlightPlanner {
     float safe = 1.5f;       ///< clearance (units) past which more is worth nothing
     float goalWeight = 0.5f; ///< how much reaching the first goal counts against clearance
 
+    /// A move the hand will make: `after` seconds from now the stick goes to `stick`.
+    struct Move {
+        double after = 0;
+        Vec2 stick;
+    };
     struct Choice {
         Vec2 direction;         ///< unit vector
         float clearance = 0;    ///< the closest pass on that way, units between edges
-        float onCourse = 0;     ///< the closest pass if the plane flies on as it goes
+        float onCourse = 0;     ///< the closest pass if the plane flies on as planned
     };
-    /// The best way for the plane of `view` now flying along `course` (unit or zero), whose
-    /// hand moves after `delay` seconds, among `missiles`, toward `goals` (the best first).
-    Choice Choose(const SkyView& view, Vec2 course, double delay,
+    /// The best way for the plane of `view`, whose hand makes the `pending` moves (in order)
+    /// and can make a new one after `delay` seconds, among `missiles`, toward `goals` (the
+    /// best first).
+    Choice Choose(const SkyView& view, const std::vector<Move>& pending, double delay,
                   const std::vector<SkyView::Thing>& missiles,
                   const std::vector<Vec2>& goals) const;
 };

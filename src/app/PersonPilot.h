@@ -29,11 +29,13 @@ public:
     void Fly(Scene& scene, double runTime, double now, PilotHands& hands) override;
 
     /// The deflection this pilot picks for what it sees in `view` (random draws included).
-    Vec2 Decide(const SkyView& view);
+    Vec2 Decide(const SkyView& view, double now = 0);
 
 private:
     Traits traits_;
     double nextLook_ = 0;
     double lastMove_ = 0;
     Vec2 course_{};
+    // Moves decided but not made yet: (game time, stick).
+    std::vector<std::pair<double, Vec2>> pending_;
 };

@@ -59,7 +59,10 @@ void FindPlane(Scene& scene, SkyView& view) {
     if (GameObject* p = scene.FindWithTag("Player")) {
         view.hasPlane = true;
         view.plane = p->transform().Position().xy();
-        if (auto* car = p->GetComponent<CarController>()) view.planeSpeed = car->moveSpeed;
+        if (auto* car = p->GetComponent<CarController>()) {
+            view.planeSpeed = car->moveSpeed;
+            view.planeVelocity = car->direction.xy() * car->moveSpeed;
+        }
     }
 }
 }  // namespace

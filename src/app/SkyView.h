@@ -30,8 +30,10 @@ struct SkyView {
 
     bool hasPlane = false;
     Vec2 plane;
-    /// The plane's speed at full deflection now (as the player feels it).
+    /// The plane's speed at full deflection now (as the player feels it), and the way it
+    /// flies now (as the screen shows it).
     float planeSpeed = 0;
+    Vec2 planeVelocity;
     /// The part of the world the window shows (see Shown).
     Rect screen;
     std::vector<Thing> things;

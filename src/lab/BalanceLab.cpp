@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/App.h"
 #include "app/Pilot.h"
 #include "lab/LabTable.h"
 #include "lab/SurvivalPlot.h"
@@ -55,14 +56,25 @@ std::vector<std::string> Split(const std::string& list) {
     return parts;
 }
 
-// A fresh save that owns and flies `skin` (besides the free one), as if just bought.
-bool WriteSaveFor(int skin, const fs::path& data) {
+// How many skins the shop of the configuration record in `assets` sells (0 if unreadable).
+size_t SkinCount(const std::string& assets) {
+    std::ifstream in(fs::path(assets) / "ManageVariablesContainer.json");
+    nlohmann::json record = nlohmann::json::parse(in, nullptr, false);
+    if (record.is_discarded() || !record.contains("fields") || !record["fields"].contains("cars"))
+        return 0;
+    return record["fields"]["cars"].size();
+}
+
+// A fresh save that owns and flies `skin` (besides the free one), as if just bought, with a
+// flag for every skin of the shop (`skins`).
+bool WriteSaveFor(int skin, size_t skins, const fs::path& data) {
     GameData save;
     save.setIsMusicOn(true);
     save.setCanShowAds(true);
     save.setShowRate(true);
     save.setStars(10);
-    auto owned = std::make_shared<std::vector<bool>>(static_cast<size_t>(skin) + 1, false);
+    auto owned =
+        std::make_shared<std::vector<bool>>(std::max(skins, static_cast<size_t>(skin) + 1), false);
     (*owned)[0] = true;
     (*owned)[static_cast<size_t>(skin)] = true;
     save.setSkinUnlocked(owned);
@@ -79,11 +91,11 @@ fs::path ScratchRoot() {
     return fs::temp_directory_path();
 }
 
-bool Start(const BalanceLab::Options& o, const fs::path& root, Running& r) {
+bool Start(const BalanceLab::Options& o, const fs::path& root, size_t skins, Running& r) {
     std::string templ = (root / "contrail-lab-XXXXXX").string();
     if (!mkdtemp(templ.data())) return false;
     r.data = templ;
-    if (r.job.skin != 0 && !WriteSaveFor(r.job.skin, r.data)) return false;
+    if (r.job.skin != 0 && !WriteSaveFor(r.job.skin, skins, r.data)) return false;
     std::vector<std::string> args = {o.program,
                                      "--headless",
                                      "--autopilot",
@@ -244,6 +256,7 @@ std::vector<LabRun> BalanceLab::Play(const Options& o) {
                 jobs.push_back({p, skin, o.seed + static_cast<uint32_t>(i)});
     std::vector<LabRun> results(jobs.size());
     const fs::path root = ScratchRoot();
+    const size_t skins = SkinCount(App::FindAssets(o.assets, o.program.c_str()));
     std::vector<Running> running;
     size_t next = 0, done = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -252,7 +265,7 @@ std::vector<LabRun> BalanceLab::Play(const Options& o) {
             Running r;
             r.job = jobs[next];
             r.index = next++;
-            if (!Start(o, root, r)) {
+            if (!Start(o, root, skins, r)) {
                 results[r.index].pilot = r.job.pilot;
                 results[r.index].skin = r.job.skin;
                 results[r.index].seed = r.job.seed;
