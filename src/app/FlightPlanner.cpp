@@ -22,9 +22,8 @@ struct Flier {
 // The closest pass (edge to edge) of `missiles` to a plane that flies as the screen shows,
 // then makes the `pending` moves, then from `delay` on flies `way` (a stick; none: on as
 // planned), over `horizon` seconds; and where the plane ends.
-float Clearance(const SkyView& view, const std::vector<FlightPlanner::Move>& pending,
-                double delay, const Vec2* way, float horizon, std::vector<Flier> missiles,
-                Vec2& end) {
+float Clearance(const SkyView& view, const std::vector<FlightPlanner::Move>& pending, double delay,
+                const Vec2* way, float horizon, std::vector<Flier> missiles, Vec2& end) {
     float closest = 1e9f;
     Vec2 p = view.plane;
     Vec2 velocity = view.planeVelocity;

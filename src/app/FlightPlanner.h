@@ -9,10 +9,10 @@
 /// gone), and takes the one that keeps the plane clearest of every missile, pulled a little
 /// toward the best thing worth taking.
 struct FlightPlanner {
-    float horizon = 1.5f;    ///< seconds played forward
-    int directions = 16;     ///< directions tried, evenly around
-    float safe = 1.5f;       ///< clearance (units) past which more is worth nothing
-    float goalWeight = 0.5f; ///< how much reaching the first goal counts against clearance
+    float horizon = 1.5f;     ///< seconds played forward
+    int directions = 16;      ///< directions tried, evenly around
+    float safe = 1.5f;        ///< clearance (units) past which more is worth nothing
+    float goalWeight = 0.5f;  ///< how much reaching the first goal counts against clearance
 
     /// A move the hand will make: `after` seconds from now the stick goes to `stick`.
     struct Move {
@@ -20,9 +20,9 @@ struct FlightPlanner {
         Vec2 stick;
     };
     struct Choice {
-        Vec2 direction;         ///< unit vector
-        float clearance = 0;    ///< the closest pass on that way, units between edges
-        float onCourse = 0;     ///< the closest pass if the plane flies on as planned
+        Vec2 direction;       ///< unit vector
+        float clearance = 0;  ///< the closest pass on that way, units between edges
+        float onCourse = 0;   ///< the closest pass if the plane flies on as planned
     };
     /// The best way for the plane of `view`, whose hand makes the `pending` moves (in order)
     /// and can make a new one after `delay` seconds, among `missiles`, toward `goals` (the

@@ -10,12 +10,30 @@
 // Someone who knows the game: reacts in 0.35 to 0.5 s, glances often, thinks two seconds
 // ahead, now and then overlooks a missile.
 const PersonPilot::Traits PersonPilot::kPlayer = {
-    "player", 0.35, 0.5, 0.15, 0.08f, 10, 0.05f, 0.3f, 0.85f, 1.0f,
+    "player",
+    0.35,
+    0.5,
+    0.15,
+    0.08f,
+    10,
+    0.05f,
+    0.3f,
+    0.85f,
+    1.0f,
     FlightPlanner{.horizon = 2, .directions = 16, .safe = 1.5f, .goalWeight = 0.5f}};
 // A first run: slow to react, aims loosely with a shaky thumb, heads for stars and often
 // flies on straight.
 const PersonPilot::Traits PersonPilot::kNovice = {
-    "novice", 0.6, 0.9, 0.2, 0.08f, 15, 0.1f, 0.4f, 0.75f, 1.0f,
+    "novice",
+    0.6,
+    0.9,
+    0.2,
+    0.08f,
+    15,
+    0.1f,
+    0.4f,
+    0.75f,
+    1.0f,
     FlightPlanner{.horizon = 2, .directions = 16, .safe = 1.5f, .goalWeight = 0.8f}};
 
 std::string PersonPilot::Parameters() const {
@@ -26,8 +44,8 @@ std::string PersonPilot::Parameters() const {
                   "thinks %.1f s ahead; "
                   "overlooks %.0f%% of missiles, aims +-%.0f deg, keeps course %.0f%%; "
                   "thumb at %.2f-%.2f of the ring",
-                  t.reactionMin, t.reactionMax, t.lookEvery, t.planner.horizon, t.overlook * 100, t.aimError,
-                  t.keepCourse * 100, t.deflectionMin, t.deflectionMax);
+                  t.reactionMin, t.reactionMax, t.lookEvery, t.planner.horizon, t.overlook * 100,
+                  t.aimError, t.keepCourse * 100, t.deflectionMin, t.deflectionMax);
     return text;
 }
 

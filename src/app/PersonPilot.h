@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Pilot.h"
 #include "app/FlightPlanner.h"
+#include "app/Pilot.h"
 
 /// A person at the controls: sees only what the window shows (the edge indicators
 /// included), acts after a human reaction time, keeps the thumb inside the joystick's ring,

@@ -84,7 +84,7 @@ TEST(GameScreens, EachScreenIsAFullDistinctPictureOfTheWindow) {
         // missiles to be out.
         {"run", "", {"--autopilot"}, 9.5},
         // Hands off: the first missile comes for the plane.
-        {"gameover", "0.3 click Canvas/Menu/Play\n", {}, 8.0},
+        {"gameover", "0.3 click Canvas/Menu/Play\n", {}, 12.0},
     };
     // The four programs run side by side: they share the display, not their data.
     std::vector<std::future<binary_run::Outcome>> running;
