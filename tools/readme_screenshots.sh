@@ -27,8 +27,8 @@ shot() {
 
 shot menu 1.0 --input "$scripts/menu.txt"
 shot shop 2.0 --input "$scripts/shop.txt"
-# A run flown by the pilot: a missile in view, another shown by its edge indicator, a shield
-# pick-up and star indicators.
-shot run 8.0 --autopilot
+# A run flown by the player pilot, which lets missiles come on screen as a person does: a
+# missile in view, others shown by their edge indicators, a pick-up and star indicators.
+shot run 12.0 --autopilot --pilot player
 # A short run by hand that ends when the plane stops, a few seconds after the end.
 shot gameover 16.0 --input "$scripts/gameover.txt"
