@@ -13,6 +13,8 @@
 #include "flow/RunState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/services/HouseAdOverlay.h"
+#include "platform/services/HouseAdSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -168,6 +170,28 @@ TEST_F(OnScreenTest, SeesNothingOfAnOffScreenMissileButItsIndicator) {
     ASSERT_EQ(near.things.size(), 1u);
     EXPECT_TRUE(near.things[0].seen);
     EXPECT_EQ(near.things[0].position, (Vec2{2, 1}));
+}
+
+// What the banner covers is not on screen: a missile under a bottom banner that covers part
+// of the game's area is not seen (where the banner has a strip of its own, it hides nothing).
+TEST_F(OnScreenTest, AMissileUnderTheBannerIsNotSeen) {
+    HouseAdSdk sdk(0);
+    auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::Bottom);
+    banner->LoadAd(AdRequest::Builder().Build());
+    driver.Step();
+    GameObject* shown = sdk.Overlay() ? sdk.Overlay()->Banner() : nullptr;
+    ASSERT_TRUE(shown && shown->ActiveInHierarchy());
+    RectTransform::Rect b = shown->GetComponent<RectTransform>()->CanvasRect();
+    const bool coversTheArea = b.y < 1920 && b.y + b.h > 0;
+
+    SkyView view = SkyView::OnScreen(driver.scene());
+    const float bottom = view.screen.min.y;
+    missile->transform().SetPosition({0, bottom + 0.05f, 0});
+    EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.size(), 1u) << "just above the banner";
+    missile->transform().SetPosition({0, -5.2f, 0});
+    EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.empty(), coversTheArea && bottom > -5.2f);
+    if (coversTheArea) EXPECT_GT(bottom, -5.2f) << "the banner hides the bottom of the sky";
+    sdk.Overlay()->Detach();
 }
 
 }  // namespace
