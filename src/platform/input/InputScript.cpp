@@ -56,22 +56,17 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
         } else if (verb == "stick") {
             c.verb = InputCommand::Verb::Stick;
             auto [hText, vText] = FirstWord(args);
-            double h, v;
-            if (!ParseNumber(hText, h) || !ParseNumber(vText, v))
+            if (!ParseNumber(hText, c.x) || !ParseNumber(vText, c.y))
                 fail("stick needs two numbers, H and V");
-            c.x = static_cast<float>(h);
-            c.y = static_cast<float>(v);
         } else if (verb == "release") {
             c.verb = InputCommand::Verb::Release;
             if (!args.empty()) fail("release takes nothing after it");
         } else if (verb == "drag") {
             c.verb = InputCommand::Verb::Drag;
             auto [name, dxText] = LastWord(args);
-            double dx;
-            if (name.empty() || !ParseNumber(dxText, dx))
+            if (name.empty() || !ParseNumber(dxText, c.x))
                 fail("drag needs the name of an object and a distance DX");
             c.name = name;
-            c.x = static_cast<float>(dx);
         } else if (verb == "key") {
             c.verb = InputCommand::Verb::Key;
             auto [name, state] = LastWord(args);
