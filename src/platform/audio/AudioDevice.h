@@ -26,4 +26,6 @@ public:
     virtual void SetLevel(int channel, float level) = 0;
     /// Stops `channel`; -1 stops every channel.
     virtual void Halt(int channel) = 0;
+    /// Holds every channel where it is (`held`) or lets them all go on.
+    virtual void Hold(bool held) = 0;
 };

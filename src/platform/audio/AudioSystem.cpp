@@ -136,6 +136,11 @@ void AudioSystem::Present() {
     ApplyVolumes();
 }
 
+void AudioSystem::PausedChanged(bool paused) {
+    // Sounds end by game time, which stands still while paused: the device holds them too.
+    device_.Hold(paused);
+}
+
 void AudioSystem::SceneUnloaded() {
     // Sources of the old scene stopped in their disable hooks; drop anything left over.
     std::erase_if(sounds_, [](const Sound& s) { return !s.source; });

@@ -13,11 +13,12 @@ struct AudioClip;
 class AudioSource;
 
 /// What is sounding: every audio source's clip and one-shots, with the time each one ends
-/// (by the clip's length), and the heard volume of each (the source's volume clamped to
-/// [0, 1] times the clamped global volume). It plays through the backend's audio device and
-/// keeps the same state whether the device sounds or not; a device nobody hears makes it
-/// record every play, for headless runs and tests. Create it after the Engine and destroy it
-/// before, and before its device; add it with Engine::AddSystem (it tidies up in Present).
+/// (by the clip's length in game time, so a pause holds them), and the heard volume of each (the
+/// source's volume clamped to [0, 1] times the clamped global volume). It plays through the
+/// backend's audio device and keeps the same state whether the device sounds or not; a device
+/// nobody hears makes it record every play, for headless runs and tests. Create it after the Engine
+/// and destroy it before, and before its device; add it with Engine::AddSystem (it tidies up in
+/// Present).
 class AudioSystem : public EngineSystem {
 public:
     /// One call of Play or PlayOneShot, as the record keeps it.
@@ -70,6 +71,8 @@ public:
 
     void Present() override;
     void SceneUnloaded() override;
+    /// Holds every sound while the game is paused and lets it go on after.
+    void PausedChanged(bool paused) override;
 
 private:
     struct Sound {

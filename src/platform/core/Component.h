@@ -76,6 +76,8 @@ private:
     bool startQueued_ = false;
     // The frame in whose passes the component was last enabled; it sits out that frame.
     long joinedFrame_ = -1;
+    // Last enabled while the engine was paused: its start need not wait for the game.
+    bool joinedWhilePaused_ = false;
 };
 
 #include "platform/core/GameObject.h"

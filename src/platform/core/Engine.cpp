@@ -42,6 +42,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Time::s_deltaTime = 0;
     Time::s_time = 0;
     Time::s_frameCount = 0;
+    Time::s_programDeltaTime = 0;
+    Time::s_programTime = 0;
     Random::Seed(options_.seed);
     resources_ = std::make_unique<Resources>(options_.assetsDir);
     scene_ = std::make_unique<Scene>(*this);
@@ -103,12 +105,31 @@ void Engine::NotifySceneLoaded() {
         if (Component* c = owner.get()) Guard(*c, "scene loaded", handler);
 }
 
+void Engine::SubscribeFocusChanged(Component& owner, std::function<void(bool)> handler) {
+    focusChanged_.emplace_back(Ref<Component>(&owner), std::move(handler));
+}
+
+void Engine::NotifyFocusChanged(bool focused) {
+    std::erase_if(focusChanged_, [](auto& s) { return !s.first; });
+    auto subscribers = focusChanged_;
+    for (auto& [owner, handler] : subscribers)
+        if (Component* c = owner.get()) Guard(*c, "focus changed", [&] { handler(focused); });
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (EngineSystem* s : systems_) s->PausedChanged(paused);
+}
+
 void Engine::Reload() {
     reloadRequested_ = false;
+    SetPaused(false);
     scene_->UnloadForReload();
     // Timed calls and scene-loaded handlers of discarded objects end with them.
     std::erase_if(timedCalls_, [](auto& t) { return t->done || !t->owner; });
     std::erase_if(sceneLoaded_, [](auto& s) { return !s.first; });
+    std::erase_if(focusChanged_, [](auto& s) { return !s.first; });
     for (EngineSystem* s : systems_) s->SceneUnloaded();
     if (sceneFromFile_) sceneText_ = DataFile::Read(sceneFile_, "scene file");
     SceneFile::Load(*scene_, sceneText_, sceneFile_);
@@ -129,34 +150,47 @@ void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(
 }
 
 void Engine::Frame(float dt) {
-    Time::s_deltaTime = dt;
-    Time::s_time += dt;
+    Time::s_programDeltaTime = dt;
+    Time::s_programTime += dt;
     const long frame = ++Time::s_frameCount;
+    // The input phase already sees the time of the frame it may play; a pause or resume
+    // asked for there settles whether the frame plays at all.
+    const double gameTimeBefore = Time::s_time;
+    const bool pausedBefore = paused_;
+    if (!paused_) Time::s_time += dt;
+    Time::s_deltaTime = paused_ ? 0 : dt;
 
     for (EngineSystem* s : systems_) s->Input();
 
+    if (paused_ != pausedBefore) {
+        Time::s_time = paused_ ? gameTimeBefore : gameTimeBefore + dt;
+        Time::s_deltaTime = paused_ ? 0 : dt;
+    }
     passFrame_ = frame;
     RunStarts();
-    physicsTime_ += dt;
-    while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
-        physicsTime_ -= Time::kFixedStep;
-        Time::s_deltaTime = Time::kFixedStep;
+    if (!paused_) {
+        physicsTime_ += dt;
+        while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
+            physicsTime_ -= Time::kFixedStep;
+            Time::s_deltaTime = Time::kFixedStep;
+            RunPass(
+                physicsStepList_, &ComponentClass::noPhysicsStepHook,
+                [](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
+            for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
+        }
+        Time::s_deltaTime = dt;
         RunPass(
-            physicsStepList_, &ComponentClass::noPhysicsStepHook,
-            [](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
-        for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
+            frameList_, &ComponentClass::noFrameHook, [](Component& c) { c.OnFrame(); }, "OnFrame",
+            frame);
     }
-    Time::s_deltaTime = dt;
-    RunPass(
-        frameList_, &ComponentClass::noFrameHook, [](Component& c) { c.OnFrame(); }, "OnFrame",
-        frame);
     passFrame_ = -1;
-
-    RunTimedCalls();
-    ResumeRoutines(Routine::Wait::Seconds);
+    if (!paused_) {
+        RunTimedCalls();
+        ResumeRoutines(Routine::Wait::Seconds);
+    }
     scene_->PurgeDestroyed();
     for (EngineSystem* s : systems_) s->Render();
-    ResumeRoutines(Routine::Wait::EndOfFrame);
+    if (!paused_) ResumeRoutines(Routine::Wait::EndOfFrame);
     for (EngineSystem* s : systems_) s->Present();
     if (reloadRequested_) Reload();
 }
@@ -178,6 +212,12 @@ void Engine::RunStarts() {
     pass_.swap(scene_->startQueue_);
     scene_->startQueue_.clear();
     for (Component* c : pass_) {
+        // While paused only what was shown during the pause (its overlay) starts; the rest
+        // starts with the game's next frame, as it would have without the pause.
+        if (paused_ && !c->joinedWhilePaused_ && c->IsLive()) {
+            scene_->startQueue_.push_back(c);
+            continue;
+        }
         c->startQueued_ = false;
         // A component disabled before its start is queued again at its next enable.
         if (!c->IsLive() || !c->enabled_ || c->started_) continue;

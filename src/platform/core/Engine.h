@@ -25,12 +25,16 @@ public:
     virtual void Present() {}
     /// The scene was discarded for a reload (before the new one loads).
     virtual void SceneUnloaded() {}
+    /// The game was paused or resumed (sounds stop and go on).
+    virtual void PausedChanged(bool /*paused*/) {}
 };
 
 struct EngineOptions {
     std::string assetsDir = "assets";
     std::string dataDir = ".";
     uint32_t seed = 1;
+    /// Whether the program may end itself (a desktop program may; a web page may not).
+    bool canQuit = true;
 };
 
 /// The frame loop. Order within one frame:
@@ -41,6 +45,10 @@ struct EngineOptions {
 ///      simulation and its contacts    9. rendering
 ///   4. (as many 0.02 s steps as the  10. routines waiting for the end of the frame
 ///      accumulated time allows)      11. present; then a reload asked for in the frame
+/// A paused frame runs only 1, 2 (for components enabled while paused), 8, 9 and 11: game
+/// time stands still, so no physics-step or frame hook, timed call or routine runs and
+/// nothing comes due. A pause or resume asked for during the input phase takes effect in
+/// that same frame.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -71,8 +79,25 @@ public:
     /// Scene loads so far.
     int SceneLoads() const { return sceneLoads_; }
 
-    /// Runs one frame of `dt` seconds.
+    /// Runs one frame of `dt` seconds of the program's time (game time too unless paused).
     void Frame(float dt);
+
+    /// Pauses or resumes the game; systems hear of it through PausedChanged. A scene
+    /// reload ends a pause.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+    /// Asks the program to end after this frame (ignored where it may not end itself).
+    void RequestQuit() {
+        if (options_.canQuit) quitRequested_ = true;
+    }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// Calls `handler` with the new state whenever the window loses or regains focus,
+    /// while `owner` lives.
+    void SubscribeFocusChanged(Component& owner, std::function<void(bool)> handler);
+    /// The input system reports a focus change here, in its input phase.
+    void NotifyFocusChanged(bool focused);
 
     /// Calls `handler` after every scene load while `owner` lives.
     void SubscribeSceneLoaded(Component& owner, std::function<void()> handler);
@@ -117,6 +142,8 @@ private:
     bool sceneFromFile_ = false;
     bool reloadRequested_ = false;
     int sceneLoads_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
     double physicsTime_ = 0;
     std::vector<Component*> pass_;
     HookList physicsStepList_;
@@ -129,6 +156,7 @@ private:
     // The frame whose start, physics-step or frame pass is running, or -1 between passes.
     long passFrame_ = -1;
     std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneLoaded_;
+    std::vector<std::pair<Ref<Component>, std::function<void(bool)>>> focusChanged_;
 
     friend class Scene;
 };

@@ -73,6 +73,7 @@ void Scene::Enable(Component& c) {
     c.enabled_ = true;
     // Enabled in the middle of the frame's passes: it joins them next frame.
     if (engine_.passFrame_ >= 0) c.joinedFrame_ = engine_.passFrame_;
+    c.joinedWhilePaused_ = engine_.paused_;
     engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && c.enabled_) {
         c.startQueued_ = true;

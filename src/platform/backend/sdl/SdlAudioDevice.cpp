@@ -101,3 +101,11 @@ void SdlAudioDevice::SetLevel(int channel, float level) {
 void SdlAudioDevice::Halt(int channel) {
     if (open_) Mix_HaltChannel(channel);
 }
+
+void SdlAudioDevice::Hold(bool held) {
+    if (!open_) return;
+    if (held)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}

@@ -21,6 +21,7 @@ public:
     int Play(Sound sound, bool loop, float level, std::span<const int> busy) override;
     void SetLevel(int channel, float level) override;
     void Halt(int channel) override;
+    void Hold(bool held) override;
 
 private:
     int FreeChannel(std::span<const int> busy);
