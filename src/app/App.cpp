@@ -80,10 +80,11 @@ void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, con
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
     for (long frame = 0;; ++frame) {
         if (cl.frames >= 0 && frame >= cl.frames) break;
-        if (cl.seconds >= 0 && Time::time() + 1e-9 >= cl.seconds) break;
+        // The limits count the program's own time, which goes on while the game is paused.
+        if (cl.seconds >= 0 && Time::programTime() + 1e-9 >= cl.seconds) break;
         if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) break;
-        if (untilScriptEnds && Time::time() + 1e-9 >= scriptEnd + kScriptTail) break;
-        if (!backend.PumpEvents()) break;
+        if (untilScriptEnds && Time::programTime() + 1e-9 >= scriptEnd + kScriptTail) break;
+        if (engine.QuitRequested() || !backend.PumpEvents()) break;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
         if (cl.dtGiven) frameTime = dt;

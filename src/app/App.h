@@ -39,7 +39,8 @@ public:
 
 private:
     /// The frame loop: until the frame, time or run limit, the end of a headless run's
-    /// input script (`scriptEnd`, game seconds), the replay's last frame, or the window closes.
+    /// input script (`scriptEnd`, seconds of the program's time), the replay's last frame,
+    /// the window closes or the game quits.
     static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
                           const Autopilot* pilot, double scriptEnd, ReplaySession* replay);
 };

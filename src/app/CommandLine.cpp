@@ -22,7 +22,7 @@ const char* CommandLine::Usage() {
     return "Usage: contrail [options]\n"
            "  --headless          run without a window or audio device\n"
            "  --frames N          stop after N frames (up to 1000000000)\n"
-           "  --seconds S         stop after S seconds of game time (up to 10000000)\n"
+           "  --seconds S         stop after S seconds (up to 10000000)\n"
            "  --dt D              time of every frame, 0.0001 to 1 s (default: 1/60 s\n"
            "                      headless, real time in a window)\n"
            "  --seed N            seed of the random generator (repeatable runs)\n"
@@ -50,7 +50,10 @@ const char* CommandLine::Usage() {
            "  --signed-out        play with the leaderboard user signed out\n"
            "  --leaderboard       print the best ten stored scores and exit\n"
            "  --help              this text\n"
-           "  --version           the program's version\n";
+           "  --version           the program's version\n"
+           "\n"
+           "--frames, --seconds and the moments of an input script count the program's own\n"
+           "time, which goes on while the game is paused.\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {

@@ -7,7 +7,7 @@
 struct CommandLine {
     bool headless = false;
     long frames = -1;      ///< stop after this many frames (-1: no limit)
-    double seconds = -1;   ///< stop after this much game time (-1: no limit)
+    double seconds = -1;   ///< stop after this much program time (-1: no limit)
     double dt = 1.0 / 60;  ///< fixed frame time of headless runs
     bool dtGiven = false;
     uint32_t seed = 0;

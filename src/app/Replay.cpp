@@ -8,9 +8,12 @@
 namespace {
 constexpr char kMagic[16] = {'C', 'O', 'N', 'T', 'R', 'A', 'I', 'L',
                              ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
-// The input system's event kinds: down, move, up, key, focus.
-constexpr uint8_t kKinds = 5;
+// The input system's event kinds: down, move, up, key, focus, a gamepad's menu action (its
+// action in the id: submit, back, pause, up, down, left, right).
+constexpr uint8_t kKinds = 6;
 constexpr uint8_t kKeyKind = 3;
+constexpr uint8_t kActionKind = 5;
+constexpr int64_t kActions = 7;
 // The fewest bytes a frame takes (time, stick, event count): bounds the frame count.
 constexpr size_t kMinFrameBytes = 4 + 4 + 4 + 4;
 // The fewest bytes an event takes.
@@ -178,6 +181,8 @@ std::optional<Replay> Replay::Read(std::span<const uint8_t> bytes, std::string& 
             e.kind = r.U8("event kind");
             if (e.kind >= kKinds) r.Fail("unknown event kind " + std::to_string(e.kind));
             e.id = static_cast<int64_t>(r.U64("pointer id"));
+            if (e.kind == kActionKind && (e.id < 0 || e.id >= kActions))
+                r.Fail("unknown menu action " + std::to_string(e.id));
             e.x = r.F32("pointer position");
             e.y = r.F32("pointer position");
             if (!Finite(e.x) || !Finite(e.y)) r.Fail("a pointer position that is not finite");

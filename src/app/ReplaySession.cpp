@@ -56,7 +56,8 @@ std::string SceneOf(const CommandLine& cl) {
 Replay::Event ToReplay(const InputSystem::Event& e) {
     Replay::Event r;
     r.kind = static_cast<uint8_t>(e.kind);
-    r.id = e.id;
+    // A gamepad button's menu action travels in the id.
+    r.id = e.kind == InputSystem::Event::Kind::Action ? static_cast<int64_t>(e.action) : e.id;
     r.x = e.at.x;
     r.y = e.at.y;
     if (e.kind == InputSystem::Event::Kind::Key) r.key = std::string(KeyName(e.key));
@@ -153,6 +154,8 @@ void ReplaySession::Attach(InputSystem& input) {
             for (const Replay::Event& e : f.events) {
                 InputSystem::Event ev{static_cast<InputSystem::Event::Kind>(e.kind)};
                 ev.id = e.id;
+                if (ev.kind == InputSystem::Event::Kind::Action)
+                    ev.action = static_cast<UiAction>(e.id);
                 ev.at = {e.x, e.y};
                 if (!e.key.empty()) ev.key = KeyFromName(e.key);
                 ev.down = e.down;

@@ -3,6 +3,7 @@
 #include "flow/ButtonRelay.h"
 #include "flow/P_GuiManager.h"
 #include "flow/PanelToggle.h"
+#include "flow/PauseMenu.h"
 #include "flow/UIObjects.h"
 #include "platform/core/ComponentClass.h"
 #include "platform/core/Report.h"
@@ -55,5 +56,6 @@ void RegisterFlowModule() {
     ComponentRegistry::Register<UIObjects>("UIObjects");
     ComponentRegistry::Register<PanelToggle>("PanelToggle");
     ComponentRegistry::Register<ButtonRelay>("ButtonRelay");
+    ComponentRegistry::Register<PauseMenu>("PauseMenu");
     Report::AddWriter(WriteFlow);
 }

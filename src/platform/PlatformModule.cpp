@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/QuitButton.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -35,10 +36,13 @@ void RegisterPlatformModule() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<ScrollView>("ScrollView");
     ComponentRegistry::Register<Joystick>("Joystick");
+    ComponentRegistry::Register<QuitButton>("QuitButton");
 
     Report::AddWriter([](nlohmann::json& r) {
         r["frames"] = Time::frameCount();
         r["seconds"] = Time::time();
+        r["programSeconds"] = Time::programTime();
+        r["paused"] = Engine::Current().Paused();
         r["sceneLoads"] = Engine::Current().SceneLoads();
         if (PhysicsWorld* physics = PhysicsWorld::Current())
             r["triggerContacts"] = physics->ContactsDelivered();

@@ -86,10 +86,12 @@ TEST(GameScreens, EachScreenIsAFullDistinctPictureOfTheWindow) {
         // Hands off: the first missile comes for the plane.
         {"gameover", "0.3 click Canvas/Menu/Play\n", {}, 12.0},
     };
-    // The four programs run side by side: they share the display, not their data.
+    // The four programs run one after another, each on its own data: a window that opens
+    // takes the focus from one already open, and a run that loses the focus pauses.
     std::vector<std::future<binary_run::Outcome>> running;
     for (const Screen& s : screens)
-        running.push_back(std::async(std::launch::async, [&dir, s] { return RunScreen(dir, s); }));
+        running.push_back(
+            std::async(std::launch::deferred, [&dir, s] { return RunScreen(dir, s); }));
 
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
     std::map<std::string, Capture> captures;

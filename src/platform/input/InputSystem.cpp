@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -30,6 +32,31 @@ bool IsSteeringKey(Key k) {
             return true;
         default:
             return false;
+    }
+}
+
+// What a key does in the menus, if anything.
+std::optional<UiAction> ActionOf(Key k) {
+    switch (k) {
+        case Key::Return:
+        case Key::KeypadEnter:
+        case Key::Space:
+            return UiAction::Submit;
+        case Key::Escape:
+        case Key::AcBack:
+            return UiAction::Back;
+        case Key::P:
+            return UiAction::Pause;
+        case Key::Up:
+            return UiAction::Up;
+        case Key::Down:
+            return UiAction::Down;
+        case Key::Left:
+            return UiAction::Left;
+        case Key::Right:
+            return UiAction::Right;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -72,6 +99,34 @@ void InputSystem::FocusChanged(bool focused) {
 }
 void InputSystem::SetGamepadStick(Vec2 v) {
     gamepad_ = v.ClampedToUnit();
+}
+
+void InputSystem::GamepadButtonDown(GamepadButton button) {
+    RawEvent e{RawEvent::Kind::Action};
+    switch (button) {
+        case GamepadButton::A:
+            e.action = UiAction::Submit;
+            break;
+        case GamepadButton::B:
+            e.action = UiAction::Back;
+            break;
+        case GamepadButton::Start:
+            e.action = UiAction::Pause;
+            break;
+        case GamepadButton::Up:
+            e.action = UiAction::Up;
+            break;
+        case GamepadButton::Down:
+            e.action = UiAction::Down;
+            break;
+        case GamepadButton::Left:
+            e.action = UiAction::Left;
+            break;
+        case GamepadButton::Right:
+            e.action = UiAction::Right;
+            break;
+    }
+    events_.push_back(e);
 }
 
 double InputSystem::LoadScript(const std::string& path) {
@@ -144,7 +199,7 @@ void InputSystem::Input() {
         return;
     }
     while (nextCommand_ < commands_.size() &&
-           commands_[nextCommand_].time <= Time::time() + kTimeSlack) {
+           commands_[nextCommand_].time <= Time::programTime() + kTimeSlack) {
         InputCommand c = commands_[nextCommand_++];
         Run(c);
     }
@@ -158,22 +213,29 @@ void InputSystem::Input() {
     frame_.gamepad = gamepad_;
     if (recorder_) recorder_(frame_);
     for (const RawEvent& e : frame_.events) Process(e);
+    navigator_.Refresh(Engine::Current());
 }
 
 void InputSystem::Process(const RawEvent& e) {
     switch (e.kind) {
         case RawEvent::Kind::Down: {
             if (FindPointer(e.id)) return;
+            navigator_.PointerUsed();
             Pointer p;
             p.id = e.id;
             p.at = p.last = e.at;
             pointerPosition_ = e.at;
             Component* hit = Canvas::HitTest(Engine::Current().scene(), e.at);
+            const bool paused = Engine::Current().Paused();
+            // While paused only the UI takes presses: one that lands on no button drops.
+            if (paused && !dynamic_cast<Button*>(hit) && !dynamic_cast<ScrollView*>(hit)) return;
             p.target = hit;
             if (auto* b = dynamic_cast<Button*>(hit)) {
                 b->SetPressed(true);
             } else if (auto* s = dynamic_cast<ScrollView*>(hit)) {
                 s->BeginDrag();
+            } else if (dynamic_cast<Image*>(hit)) {
+                // Caught by a backdrop: neither a widget's press nor steering.
             } else {
                 // The joystick or empty space: this is the steering pointer.
                 p.steering = true;
@@ -218,25 +280,39 @@ void InputSystem::Process(const RawEvent& e) {
             break;
         }
         case RawEvent::Kind::Key:
-            if (e.down) {
-                if (std::find(keysDown_.begin(), keysDown_.end(), e.key) == keysDown_.end())
-                    keysDown_.push_back(e.key);
-            } else {
+            if (!e.down) {
                 std::erase(keysDown_, e.key);
+                break;
             }
+            // A key pressed while paused works the menus only; it does not steer later.
+            if (!Engine::Current().Paused() &&
+                std::find(keysDown_.begin(), keysDown_.end(), e.key) == keysDown_.end())
+                keysDown_.push_back(e.key);
+            if (auto action = ActionOf(e.key)) navigator_.Act(Engine::Current(), *action);
+            break;
+        case RawEvent::Kind::Action:
+            navigator_.Act(Engine::Current(), e.action);
             break;
         case RawEvent::Kind::Focus:
-            if (!e.down) {
-                // Let go of everything: nothing stays held while the game is in the background.
-                if (!pointers_.empty()) releasedThisFrame_ = true;
-                auto held = std::move(pointers_);
-                pointers_.clear();
-                for (Pointer& p : held) Cancel(p);
-                keysDown_.clear();
-                gamepad_ = {};
-            }
+            // Nothing stays held while the game is in the background.
+            if (!e.down) LetGo();
+            Engine::Current().NotifyFocusChanged(e.down);
             break;
     }
+}
+
+void InputSystem::LetGo() {
+    if (!pointers_.empty()) releasedThisFrame_ = true;
+    auto held = std::move(pointers_);
+    pointers_.clear();
+    for (Pointer& p : held) Cancel(p);
+    keysDown_.clear();
+    gamepad_ = {};
+}
+
+void InputSystem::PausedChanged(bool paused) {
+    // What was held when the game paused steers nothing after it resumes.
+    if (paused) LetGo();
 }
 
 void InputSystem::Cancel(Pointer& p) {
@@ -324,4 +400,5 @@ void InputSystem::Run(const InputCommand& c) {
 void InputSystem::SceneUnloaded() {
     // The widgets pressed are gone with the scene; the hands stay where they are.
     for (Pointer& p : pointers_) p.target = Ref<Component>();
+    navigator_.Forget();
 }

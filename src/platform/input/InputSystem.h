@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Key.h"
+#include "platform/ui/FocusNavigator.h"
 
 class Button;
 class ScrollView;
@@ -15,17 +16,22 @@ class Joystick;
 /// Gathers what the player does and delivers it at the start of each frame: pointers (mouse,
 /// touches, scripted presses) go to the top-most widget under them (a button press, a scroll
 /// view drag, the joystick) or, over the joystick or empty space, count as the steering
-/// pointer; steering keys and a gamepad's stick feed the same axes. Scripted commands turn
-/// into the same pointer and key events a player's hands would make.
+/// pointer; steering keys and a gamepad's stick feed the same axes. Enter, Space, Esc, P,
+/// the arrows and a gamepad's buttons also work the menus (FocusNavigator). While the game
+/// is paused, input reaches the UI only: presses outside a button drop, and keys do not
+/// steer. Scripted commands turn into the same events a player's hands would make, at their
+/// moment of the program's own time (which goes on while the game is paused).
 class InputSystem : public EngineSystem {
 public:
     /// One raw event as the frame's input phase handles it.
     struct Event {
-        enum class Kind { Down, Move, Up, Key, Focus } kind;
+        enum class Kind { Down, Move, Up, Key, Focus, Action } kind;
         int64_t id = 0;
         Vec2 at{};
         Key key = Key::Unknown;
         bool down = false;
+        /// What a gamepad button asks of the menus (Action).
+        UiAction action = UiAction::Submit;
     };
     /// Everything that reaches the game in one frame: the raw events, in order (scripted and
     /// piloted commands already turned into events), and the gamepad's stick.
@@ -53,6 +59,10 @@ public:
     /// A gamepad's left stick with y up (0 inside the dead zone); shortened to length 1 if
     /// longer, as a square-gated pad's corners read.
     void SetGamepadStick(Vec2 v);
+    /// The gamepad buttons the menus use.
+    enum class GamepadButton { A, B, Start, Up, Down, Left, Right };
+    /// A gamepad button was pressed.
+    void GamepadButtonDown(GamepadButton button);
 
     // ---- Scripted input ----
     /// Adds the commands of an input script file; raises DataError for a bad line. Returns
@@ -77,9 +87,12 @@ public:
     bool PointerHeld() const;
     bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
     Vec2 PointerPosition() const { return pointerPosition_; }
+    /// The menus' keyboard and gamepad focus.
+    const FocusNavigator& navigator() const { return navigator_; }
 
     void Input() override;
     void SceneUnloaded() override;
+    void PausedChanged(bool paused) override;
 
     /// Pointer ids the scripted hands use.
     static constexpr int64_t kScriptStick = 1000, kScriptClick = 1001, kScriptDrag = 1002;
@@ -97,6 +110,8 @@ private:
     void Run(const InputCommand& c);
     Pointer* FindPointer(int64_t id);
     void Cancel(Pointer& p);
+    // Lets go of every pointer, key and the stick.
+    void LetGo();
     GameObject* FindNamed(const InputCommand& c) const;
 
     std::vector<RawEvent> events_;
@@ -110,4 +125,5 @@ private:
     bool releasedThisFrame_ = false;
     std::vector<InputCommand> commands_;
     size_t nextCommand_ = 0;
+    FocusNavigator navigator_;
 };

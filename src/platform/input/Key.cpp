@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames =
     "F10",       "F11",        "F12",      "Insert",     "Home",
     "PageUp",    "Delete",     "End",      "PageDown",   "Keypad Enter",
     "Left Ctrl", "Left Shift", "Left Alt", "Right Ctrl", "Right Shift",
-    "Right Alt",
+    "Right Alt", "AC Back",
 };
 
 bool SameLetters(std::string_view a, std::string_view b) {

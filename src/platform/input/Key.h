@@ -15,6 +15,8 @@ enum class Key : uint8_t {
     Insert, Home, PageUp, Delete, End, PageDown,
     KeypadEnter, LeftCtrl, LeftShift, LeftAlt, RightCtrl, RightShift, RightAlt,
     // clang-format on
+    /// A phone's Back key.
+    AcBack,
     Count
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/render/Camera.h"
@@ -172,6 +173,8 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
 
 void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
     const float scale = layout.areaH / 1920.0f;
+    // The keyboard focus's button, ringed once everything is drawn.
+    std::optional<PixelRect> focusRing;
     Canvas::ForEachDrawn(scene, [&](GameObject& object) {
         auto* rect = object.GetComponent<RectTransform>();
         if (!rect) return;
@@ -186,6 +189,7 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
         Vec2 bottomRight = layout.CanvasToPixel({r.x + r.w, r.y}, reference);
         PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
         if (dst.w <= 0 || dst.h <= 0) return;
+        if (auto* b = object.GetComponent<Button>(); b && b->IsFocused()) focusRing = dst;
 
         if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
             Rgba32 c = image->color;
@@ -230,6 +234,24 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
             }
         }
     });
+    if (focusRing) DrawFocusRing(*focusRing, scale);
+}
+
+void Renderer::DrawFocusRing(const PixelRect& r, float scale) {
+    // A gold band with a dark edge, a little outside the button, so it reads on the light
+    // sky and on the dark panels alike.
+    const float gap = 12 * scale, band = 9 * scale, edge = std::max(1.0f, 3 * scale);
+    auto frame = [&](float out, float width, Rgba32 c) {
+        PixelRect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+        device_->FillRect({o.x, o.y, o.w, width}, c, Blend::Alpha);
+        device_->FillRect({o.x, o.y + o.h - width, o.w, width}, c, Blend::Alpha);
+        device_->FillRect({o.x, o.y + width, width, o.h - 2 * width}, c, Blend::Alpha);
+        device_->FillRect({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c,
+                          Blend::Alpha);
+    };
+    frame(gap + band + edge, edge, {11, 31, 54, 200});
+    frame(gap + band, band, {255, 214, 90, 255});
+    frame(gap, edge, {11, 31, 54, 200});
 }
 
 bool Renderer::Capture(RgbImage& out, std::string& error) {

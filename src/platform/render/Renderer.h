@@ -9,8 +9,9 @@
 
 /// Draws the scene each frame: the camera's background in the 9:16 area (black bars
 /// outside), world sprites and particle effects by sorting order then scene order, then
-/// every canvas on top, through the backend's render device: a window's every frame, an
-/// off-screen target's only when a frame is captured.
+/// every canvas on top, and a ring around the button that has the keyboard focus, through
+/// the backend's render device: a window's every frame, an off-screen target's only when a
+/// frame is captured.
 class Renderer : public EngineSystem {
 public:
     Renderer();
@@ -47,6 +48,7 @@ public:
 private:
     void DrawWorld(Scene& scene, const ScreenLayout& layout);
     void DrawCanvases(Scene& scene, const ScreenLayout& layout);
+    void DrawFocusRing(const PixelRect& buttonRect, float scale);
 
     RenderDevice* device_ = nullptr;
     bool drawnThisFrame_ = false;

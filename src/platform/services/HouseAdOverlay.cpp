@@ -67,13 +67,14 @@ void HouseAdOverlay::Build() {
           {880, 60}, 34, white, true);
     Label(banner_, "Tag", "house ad", {60, -36}, {880, 30}, 22, {190, 210, 240, 255});
 
-    // The backdrop is a button without listeners: presses stop here, not on the game below.
+    // The backdrop catches presses: they stop here, not on the game below.
     interstitial_ = Scene::Current().CreateObject("Interstitial", &root);
     auto* full = interstitial_->AddComponent<RectTransform>();
     full->stretch = true;
     full->size = {0, 0};
-    interstitial_->AddComponent<Image>()->color = {6, 14, 32, 225};
-    interstitial_->AddComponent<Button>()->pressedDarken = 0;
+    auto* backdrop = interstitial_->AddComponent<Image>();
+    backdrop->color = {6, 14, 32, 225};
+    backdrop->blocksPointer = true;
     GameObject* card = Place(interstitial_, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1300});
     card->AddComponent<Image>()->sprite = UiSprite("panel_bg.svg");
     card->GetComponent<Image>()->preserveAspect = false;
@@ -88,7 +89,11 @@ void HouseAdOverlay::Build() {
 
     close_ = Place(card, "Close", {1, 1}, {-30, -30}, {130, 130});
     close_->AddComponent<Image>()->sprite = UiSprite("close.svg");
-    close_->AddComponent<Button>()->AddListener([this] {
+    auto* closeButton = close_->AddComponent<Button>();
+    // Esc, a gamepad's B or Enter closes it too.
+    closeButton->shortcuts = {"back"};
+    closeButton->firstFocus = true;
+    closeButton->AddListener([this] {
         if (sdk_) sdk_->CloseInterstitial();
         Sync();
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,6 +17,11 @@ public:
     bool interactable = true;
     /// How much a pressed button darkens (0 none, 1 black).
     float pressedDarken = 0.2f;
+    /// Actions of the keyboard or gamepad that press this button while it is on screen:
+    /// "back" (Esc, a gamepad's B, a phone's Back) and "pause" (P, a gamepad's Start).
+    std::vector<std::string> shortcuts;
+    /// The keyboard focus starts here when its screen shows (Play in the menu).
+    bool firstFocus = false;
 
     /// Adds a click listener; listeners run in the order they were added.
     void AddListener(std::function<void()> listener);
@@ -24,10 +30,16 @@ public:
     void Click();
     bool IsPressed() const { return pressed_; }
     void SetPressed(bool p) { pressed_ = p; }
+    /// Whether it shows the keyboard focus (FocusNavigator sets it).
+    bool IsFocused() const { return focused_; }
+    void SetFocused(bool f) { focused_ = f; }
+    /// Whether `action` ("back", "pause") is one of its shortcuts.
+    bool HasShortcut(const std::string& action) const;
 
     static void DescribeFields(FieldList<Button>& f);
 
 private:
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
+    bool focused_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -51,6 +52,8 @@ Component* Canvas::HitTest(const Scene& scene, Vec2 canvasPoint) {
             hit = s;
         else if (auto* j = object.GetComponent<Joystick>(); j && j->IsEnabled())
             hit = j;
+        else if (auto* i = object.GetComponent<Image>(); i && i->IsEnabled() && i->blocksPointer)
+            hit = i;
     });
     return hit;
 }

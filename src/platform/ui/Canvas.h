@@ -18,7 +18,8 @@ public:
     /// order, then scene order; parents before children).
     static void ForEachDrawn(const Scene& scene, const std::function<void(GameObject&)>& visit);
     /// The top-most interactable widget (Button, ScrollView or Joystick) whose rectangle
-    /// holds `canvasPoint`: the last drawn wins. nullptr over empty space.
+    /// holds `canvasPoint`, or the Image that blocks the pointer there: the last drawn wins.
+    /// nullptr over empty space.
     static Component* HitTest(const Scene& scene, Vec2 canvasPoint);
 
     static void DescribeFields(FieldList<Canvas>& f);

@@ -4,4 +4,5 @@ void Image::DescribeFields(FieldList<Image>& f) {
     f.Field("sprite", &Image::sprite);
     f.Field("color", &Image::color);
     f.Field("preserveAspect", &Image::preserveAspect);
+    f.Field("blocksPointer", &Image::blocksPointer);
 }

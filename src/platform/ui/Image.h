@@ -11,6 +11,8 @@ public:
     Rgba32 color{255, 255, 255, 255};
     /// Keep the sprite's aspect ratio inside the rectangle.
     bool preserveAspect = true;
+    /// Catches presses: widgets drawn under it take none (a backdrop behind a dialog).
+    bool blocksPointer = false;
 
     void SetSprite(Sprite* s) { sprite = s; }
     void SetColor(Rgba32 c) { color = c; }

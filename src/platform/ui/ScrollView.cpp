@@ -12,6 +12,7 @@ void ScrollView::DescribeFields(FieldList<ScrollView>& f) {
     f.Field("inertia", &ScrollView::inertia);
     f.Field("decelerationRate", &ScrollView::decelerationRate);
     f.Field("elasticity", &ScrollView::elasticity);
+    f.Field("step", &ScrollView::step);
 }
 
 namespace {
@@ -41,6 +42,16 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return result;
 }
 }  // namespace
+
+void ScrollView::Step(int direction) {
+    if (!content || step <= 0 || dragging_) return;
+    const float x = content->AnchoredPosition().x;
+    const float target = (std::round(x / step) - static_cast<float>(direction)) * step;
+    if (std::fabs(BoundsOffset(target)) > 0.5f) return;
+    content->SetAnchoredPosition({target, content->AnchoredPosition().y});
+    rawX_ = target;
+    velocity_ = 0;
+}
 
 float ScrollView::BoundsOffset(float x) const {
     if (!content || movementType == "unrestricted") return 0;

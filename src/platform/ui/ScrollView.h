@@ -22,11 +22,18 @@ public:
     float decelerationRate = 0.135f;
     /// Seconds the elastic spring takes to settle.
     float elasticity = 0.1f;
+    /// Canvas units a Left or Right key moves the content (one carousel item); 0: the keys
+    /// do not move it.
+    float step = 0;
 
     /// Drags the content by `dx` canvas units (as a pointer drag would).
     void DragBy(float dx);
     void BeginDrag();
     void EndDrag();
+    /// Moves the content by one `step` onto a whole step: direction +1 brings the next item
+    /// on the right into view (the content goes left), -1 the one on the left. No move past
+    /// an end.
+    void Step(int direction);
     bool IsDragging() const { return dragging_; }
     /// Canvas units per second the content moves on its own (inertia, spring).
     float Velocity() const { return velocity_; }

@@ -177,6 +177,35 @@ void SdlBackend::ReadGamepad() {
     input_.SetGamepadStick(v.Magnitude() < kStickDeadZone ? Vec2{} : v);
 }
 
+void SdlBackend::PadButton(uint8_t button) {
+    using B = InputSystem::GamepadButton;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            input_.GamepadButtonDown(B::A);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            input_.GamepadButtonDown(B::B);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            input_.GamepadButtonDown(B::Start);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            input_.GamepadButtonDown(B::Up);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            input_.GamepadButtonDown(B::Down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            input_.GamepadButtonDown(B::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            input_.GamepadButtonDown(B::Right);
+            break;
+        default:
+            break;
+    }
+}
+
 bool SdlBackend::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -195,7 +224,9 @@ bool SdlBackend::PumpEvents() {
                         displayInterval_ =
                             1.0 / (mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefresh);
                 }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // A minimised window counts as one in the background, focus or not.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    (e.window.event == SDL_WINDOWEVENT_MINIMIZED && focused_)) {
                     focused_ = false;
                     input_.FocusChanged(false);
                 }
@@ -248,6 +279,9 @@ bool SdlBackend::PumpEvents() {
                 if (!e.key.repeat) input_.KeyChanged(ToKey(key), e.type == SDL_KEYDOWN);
                 break;
             }
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (focused_) PadButton(e.cbutton.button);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;

@@ -14,9 +14,9 @@
 /// game's icon; sized by a flag, else as it was left last time, else fitted to the screen it
 /// opens on. F11 and Alt+Enter toggle fullscreen. A renderer that waits for the display's
 /// refresh (or, with vsync off, draws as fast as it can); mouse, touch, keyboard and gamepad
-/// events, and real frame times. Frames never come faster than the display refreshes unless
-/// vsync is off, so menus do not keep a processor core busy.
-/// The machine's sound device, and links and clipboard through SDL.
+/// (left stick, A, B, Start, D-pad) events, and real frame times. Frames never come faster than the
+/// display refreshes unless vsync is off, so menus do not keep a processor core busy. The machine's
+/// sound device, and links and clipboard through SDL.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(WindowOptions options = {}) : options_(std::move(options)) {}
@@ -45,6 +45,8 @@ private:
 
     WindowOptions options_;
     WindowSettings windowed_;
+    // A gamepad button press, for the menus.
+    void PadButton(uint8_t button);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;

@@ -1,0 +1,43 @@
+#include "flow/PauseMenu.h"
+
+#include "flow/RunState.h"
+#include "flow/UIObjects.h"
+#include "flow/Wired.h"
+#include "platform/core/Engine.h"
+
+void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {
+    f.Field("overlay", &PauseMenu::overlay);
+    f.Field("pauseBtn", &PauseMenu::pauseBtn);
+    f.Field("resumeBtn", &PauseMenu::resumeBtn);
+}
+
+void PauseMenu::OnStart() {
+    Wired(pauseBtn, "pauseBtn").AddListener([this] { Pause(); });
+    Wired(resumeBtn, "resumeBtn").AddListener([this] { Resume(); });
+    Engine::Current().SubscribeFocusChanged(*this, [this](bool focused) {
+        if (!focused) Pause();
+    });
+}
+
+void PauseMenu::OnFrame() {
+    // The control is there while there is a run to pause (not in the menus, not at game over).
+    GameObject& control = pauseBtn->gameObject();
+    if (control.ActiveSelf() != RunIsOn()) control.SetActive(RunIsOn());
+}
+
+void PauseMenu::Pause() {
+    Engine& engine = Engine::Current();
+    if (engine.Paused() || !RunIsOn()) return;
+    engine.SetPaused(true);
+    // Shown once paused, so its buttons start while the game stands still.
+    Wired(overlay, "overlay").SetActive(true);
+}
+
+void PauseMenu::Resume() {
+    Engine& engine = Engine::Current();
+    if (!engine.Paused()) return;
+    Wired(overlay, "overlay").SetActive(false);
+    engine.SetPaused(false);
+    // The click sounds once the game's sounds go on again.
+    if (UIObjects* ui = UIObjects::instance.get()) ui->ButtonPress();
+}
