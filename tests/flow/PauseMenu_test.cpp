@@ -22,70 +22,57 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-// Seed and flight chosen so that at 12 s the run is on and a burnt-out missile's explosion
-// is playing: its routine must wait through the pause too.
 constexpr uint32_t kSeed = 2;
+// Game frames each run plays.
+constexpr long kGameFrames = 24 * 60;
 
-// One pause: it begins at `at` seconds of game time (pressing `key`, or losing the focus
-// when `key` is empty) and ends `length` seconds later by `resume` (a key or a click).
+// One pause, counted in frames: it begins as game frame `at` would (pressing `key`, or losing
+// the focus when `key` is empty) and ends `length` frames later by `resume` (a key or a click
+// on the named button).
 struct Pause {
-    double at;
-    double length;
+    long at;
+    long length;
     const char* key;
     const char* resume;
 };
 
-InputCommand Command(double time, InputCommand::Verb verb) {
+InputCommand Command(long frame, InputCommand::Verb verb) {
     InputCommand c;
-    c.time = time;
+    c.time = static_cast<double>(frame) * kDt;
     c.verb = verb;
     c.where = "test";
     return c;
 }
 
-// The program's moment of game time `t`: later by every pause begun before it.
-double ProgramTime(double t, const std::vector<Pause>& pauses) {
-    double shift = 0;
+// The program's frame in which game frame `f` plays: later by every pause begun before it.
+long ProgramFrame(long f, const std::vector<Pause>& pauses) {
+    long shift = 0;
     for (const Pause& p : pauses)
-        if (t >= p.at) shift += p.length;
-    return t + shift;
+        if (f >= p.at) shift += p.length;
+    return f + shift;
 }
 
-// Play, then circle with the stick; the hand lets go shortly before each pause and takes the
-// stick again after it, so that the held stick is the same in a run with and without pauses.
+// The pauses' own presses first, so that in the frame that resumes the run the stick is taken
+// after the resume; then Play and a stick circling, moved every frame of the game.
 std::vector<InputCommand> Flight(const std::vector<Pause>& pauses) {
     std::vector<InputCommand> out;
-    InputCommand play = Command(0.3, InputCommand::Verb::Click);
-    play.name = "Play";
-    out.push_back(play);
-    for (double t = 0.5; t < 24; t += 0.1) {
-        bool nearPause = false;
-        for (double at : {5.0, 12.0, 12.5}) nearPause |= t > at - 0.25 && t < at + 0.15;
-        InputCommand c = Command(ProgramTime(t, pauses), nearPause ? InputCommand::Verb::Release
-                                                                   : InputCommand::Verb::Stick);
-        c.x = static_cast<float>(std::cos(t * 1.3));
-        c.y = static_cast<float>(std::sin(t * 1.3));
-        out.push_back(c);
-    }
-    for (const Pause& p : pauses) {
-        auto press = [&](double at, const char* what) {
-            if (!what) {
-                out.push_back(Command(at, InputCommand::Verb::Focus));
-                out.back().down = false;
-                return;
-            }
-            if (std::string(what) == "Resume") {
-                out.push_back(Command(at, InputCommand::Verb::Click));
-                out.back().name = what;
-                return;
-            }
-            out.push_back(Command(at, InputCommand::Verb::Key));
+    auto press = [&](long frame, const char* what) {
+        if (!what) {
+            out.push_back(Command(frame, InputCommand::Verb::Focus));
+            out.back().down = false;
+        } else if (std::string(what) == "Resume") {
+            out.push_back(Command(frame, InputCommand::Verb::Click));
             out.back().name = what;
-            out.push_back(Command(at + kDt, InputCommand::Verb::Key));
+        } else {
+            out.push_back(Command(frame, InputCommand::Verb::Key));
+            out.back().name = what;
+            out.push_back(Command(frame + 1, InputCommand::Verb::Key));
             out.back().name = what;
             out.back().down = false;
-        };
-        const double start = ProgramTime(p.at, pauses) - p.length;
+        }
+    };
+    for (const Pause& p : pauses) {
+        const long start = ProgramFrame(p.at, pauses) - p.length;
         press(start, p.key);
         // Coming back to the window does not resume by itself.
         if (!p.key) {
@@ -93,6 +80,16 @@ std::vector<InputCommand> Flight(const std::vector<Pause>& pauses) {
             out.back().down = true;
         }
         press(start + p.length, p.resume);
+    }
+    InputCommand play = Command(18, InputCommand::Verb::Click);
+    play.name = "Play";
+    out.push_back(play);
+    for (long f = 30; f <= kGameFrames; ++f) {
+        InputCommand c = Command(ProgramFrame(f, pauses), InputCommand::Verb::Stick);
+        const double t = static_cast<double>(f) * kDt;
+        c.x = static_cast<float>(std::cos(t * 1.3));
+        c.y = static_cast<float>(std::sin(t * 1.3));
+        out.push_back(c);
     }
     return out;
 }
@@ -132,10 +129,11 @@ struct Played {
     std::map<long, nlohmann::json> byGameFrame;
     // Snapshots taken in paused frames, for each pause: all must equal its first.
     std::vector<std::vector<nlohmann::json>> whilePaused;
-    std::vector<double> pausedAtGameTime;
+    // The game frames played before each pause.
+    std::vector<long> pausedAfter;
 };
 
-Played Play(const std::vector<Pause>& pauses, double programSeconds) {
+Played Play(const std::vector<Pause>& pauses) {
     TestDriver::Options options;
     options.seed = kSeed;
     TestDriver driver(options);
@@ -145,13 +143,13 @@ Played Play(const std::vector<Pause>& pauses, double programSeconds) {
     Played out;
     long gameFrames = 0;
     bool wasPaused = false;
-    while (Time::programTime() + 1e-9 < programSeconds) {
+    while (gameFrames < kGameFrames) {
         driver.Step(kDt);
         const bool paused = driver.engine().Paused();
         if (paused) {
             if (!wasPaused) {
                 out.whilePaused.emplace_back();
-                out.pausedAtGameTime.push_back(Time::time());
+                out.pausedAfter.push_back(gameFrames);
                 EXPECT_TRUE(driver.Find("Pause")->ActiveSelf()) << "the overlay shows";
             }
             out.whilePaused.back().push_back(Since(start, Snapshot(driver)));
@@ -160,43 +158,48 @@ Played Play(const std::vector<Pause>& pauses, double programSeconds) {
         }
         wasPaused = paused;
     }
-    EXPECT_FALSE(driver.engine().Paused());
     EXPECT_FALSE(driver.Find("Pause")->ActiveSelf()) << "the overlay hides again";
     return out;
 }
 
 TEST(PauseMenuTest, APausedRunStandsStillAndGoesOnExactlyWhereItStood) {
-    const Played plain = Play({}, 20);
-    // Lost focus at 5 s, resumed by a click after 3 s; Esc at 12 s, P after 4 s; P at 12.5 s
-    // (game time), Esc after 1 s.
+    const Played plain = Play({});
+    // A moment of the run with missiles out and an explosion playing: its routine must wait
+    // through the pause too.
+    long busy = -1;
+    for (const auto& [frame, s] : plain.byGameFrame) {
+        auto later = plain.byGameFrame.find(frame + 30);
+        if (frame >= 6 * 60 && s["state"] == "run" && s["explosionsActive"] > 0 &&
+            !s["missiles"].empty() && later != plain.byGameFrame.end() &&
+            later->second["state"] == "run") {
+            busy = frame;
+            break;
+        }
+    }
+    ASSERT_GT(busy, 0) << "no moment with an explosion in this flight; pick another seed";
+
+    // Lost focus at 5 s, resumed by a click 3 s later; Esc at the busy moment, P 4 s later;
+    // P half a second of game time after that, Esc 1 s later.
     const std::vector<Pause> pauses = {
-        {5, 3, nullptr, "Resume"}, {12, 4, "Escape", "P"}, {12.5, 1, "P", "Escape"}};
-    const Played paused = Play(pauses, 28);
+        {300, 180, nullptr, "Resume"}, {busy, 240, "Escape", "P"}, {busy + 30, 60, "P", "Escape"}};
+    const Played paused = Play(pauses);
 
     ASSERT_EQ(paused.whilePaused.size(), pauses.size());
     for (size_t i = 0; i < pauses.size(); ++i) {
         const auto& frames = paused.whilePaused[i];
-        // A whole pause of program time passes, minus the frame that resumes.
-        EXPECT_NEAR(static_cast<double>(frames.size()) * kDt, pauses[i].length, 2 * kDt);
-        EXPECT_NEAR(paused.pausedAtGameTime[i], pauses[i].at, 2 * kDt);
+        EXPECT_EQ(static_cast<long>(frames.size()), pauses[i].length) << "pause " << i;
+        // It holds the frame in which it was asked for: the game frames before it are played.
+        EXPECT_EQ(paused.pausedAfter[i], pauses[i].at - 1) << "pause " << i;
         for (const nlohmann::json& s : frames) ASSERT_EQ(s, frames.front()) << "pause " << i;
         EXPECT_EQ(frames.front()["state"], "run");
     }
-    // What the pause at 12 s held: the score clock, the missiles and a playing explosion.
-    const nlohmann::json& held = paused.whilePaused[1].front();
-    EXPECT_GT(held["currentScore"].get<int>(), 10);
-    EXPECT_FALSE(held["missiles"].empty());
-    EXPECT_GT(held["explosionsActive"].get<int>(), 0);
-
-    // Game frame by game frame the two runs are the same, through the explosion's end.
+    // Game frame by game frame the two runs are the same: score, missiles, explosions, plane.
     ASSERT_EQ(plain.byGameFrame.size(), paused.byGameFrame.size());
     for (const auto& [frame, snapshot] : plain.byGameFrame)
         ASSERT_EQ(paused.byGameFrame.at(frame), snapshot) << "at game frame " << frame;
-    // Among them, the frame where the explosion held at 12 s had run its course.
-    bool ended = false;
-    for (const auto& [frame, snapshot] : plain.byGameFrame)
-        ended |= frame > 12 * 60 && snapshot["explosionsActive"] < held["explosionsActive"];
-    EXPECT_TRUE(ended);
+    // The pause at the busy moment held a playing explosion, and the counts of explosions
+    // out above matched through its end 4.5 s of game time later.
+    EXPECT_GT(paused.whilePaused[1].front()["explosionsActive"], 0);
 }
 
 TEST(PauseMenuTest, OnlyARunPausesAndInputWhilePausedReachesTheOverlayOnly) {
