@@ -257,9 +257,7 @@ std::unique_ptr<GameObject> Scene::CopyTree(const GameObject& from, CloneMap& ma
     map[&from] = copy.get();
     copy->tag = from.tag;
     copy->activeSelf_ = from.activeSelf_;
-    copy->transform_.localPosition_ = from.transform_.localPosition_;
-    copy->transform_.localRotation_ = from.transform_.localRotation_;
-    copy->transform_.localScale_ = from.transform_.localScale_;
+    copy->transform_.CopyPose(from.transform_);
     for (auto& c : from.components_) {
         if (!c->class_) throw std::logic_error("cannot copy a component of no known class");
         std::unique_ptr<Component> made = c->class_->clone(*c);

@@ -7,11 +7,37 @@
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-Vec2 Rotate(Vec2 v, float degrees) {
-    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+Vec2 Rotate(Vec2 v, float c, float s) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+Vec2 Rotate(Vec2 v, float degrees) {
+    return Rotate(v, std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad));
+}
 }  // namespace
+
+void Transform::TurnTo(float degrees) {
+    localRotation_ = degrees;
+    turnKnown_ = false;
+}
+
+void Transform::LocalTurn(float& c, float& s) const {
+    if (!turnKnown_) {
+        localCos_ = std::cos(localRotation_ * kDegToRad);
+        localSin_ = std::sin(localRotation_ * kDegToRad);
+        turnKnown_ = true;
+    }
+    c = localCos_;
+    s = localSin_;
+}
+
+void Transform::CopyPose(const Transform& from) {
+    localPosition_ = from.localPosition_;
+    localRotation_ = from.localRotation_;
+    localCos_ = from.localCos_;
+    localSin_ = from.localSin_;
+    turnKnown_ = from.turnKnown_;
+    localScale_ = from.localScale_;
+}
 
 const Transform* Transform::ParentTransform() const {
     GameObject* parent = owner_->Parent();
@@ -20,7 +46,9 @@ const Transform* Transform::ParentTransform() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z};
-    Vec2 turned = Rotate(scaled.xy(), localRotation_);
+    float c, s;
+    LocalTurn(c, s);
+    Vec2 turned = Rotate(scaled.xy(), c, s);
     Vec3 inParent{turned.x + localPosition_.x, turned.y + localPosition_.y,
                   scaled.z + localPosition_.z};
     const Transform* parent = ParentTransform();
@@ -31,7 +59,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Transform* parent = ParentTransform();
     Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
     Vec3 offset = inParent - localPosition_;
-    Vec2 turned = Rotate(offset.xy(), -localRotation_);
+    float c, s;
+    LocalTurn(c, s);
+    Vec2 turned = Rotate(offset.xy(), c, -s);
     float sx = localScale_.x != 0 ? localScale_.x : 1, sy = localScale_.y != 0 ? localScale_.y : 1;
     return {turned.x / sx, turned.y / sy, offset.z};
 }
@@ -54,7 +84,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float degrees) {
     const Transform* parent = ParentTransform();
-    localRotation_ = parent ? degrees - parent->Rotation() : degrees;
+    TurnTo(parent ? degrees - parent->Rotation() : degrees);
     ++version_;
 }
 
@@ -64,7 +94,7 @@ void Transform::SetLocalPosition(Vec3 local) {
 }
 
 void Transform::SetLocalRotation(float degrees) {
-    localRotation_ = degrees;
+    TurnTo(degrees);
     ++version_;
 }
 
@@ -81,15 +111,21 @@ Vec3 Transform::LossyScale() const {
 }
 
 Vec2 Transform::Right() const {
-    return Rotate({1, 0}, Rotation());
+    if (ParentTransform()) return Rotate({1, 0}, Rotation());
+    float c, s;
+    LocalTurn(c, s);
+    return {c, s};
 }
 Vec2 Transform::Up() const {
-    return Rotate({0, 1}, Rotation());
+    if (ParentTransform()) return Rotate({0, 1}, Rotation());
+    float c, s;
+    LocalTurn(c, s);
+    return {-s, c};
 }
 
 void Transform::SetPoseFromPhysics(Vec2 world, float degrees) {
     const Transform* parent = ParentTransform();
     Vec3 w{world.x, world.y, Position().z};
     localPosition_ = parent ? parent->InverseTransformPoint(w) : w;
-    localRotation_ = parent ? degrees - parent->Rotation() : degrees;
+    TurnTo(parent ? degrees - parent->Rotation() : degrees);
 }

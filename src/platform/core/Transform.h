@@ -51,10 +51,20 @@ private:
     friend class GameObject;
     friend class Scene;
     const Transform* ParentTransform() const;
+    /// Sets the local rotation; its cosine and sine are worked out when next asked for.
+    void TurnTo(float degrees);
+    /// The local rotation's cosine and sine.
+    void LocalTurn(float& c, float& s) const;
+    /// Takes another transform's local pose (a clone's).
+    void CopyPose(const Transform& from);
 
     GameObject* owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
+    // The local rotation's cosine and sine, kept until it turns: a missile asks for its nose
+    // every step, and most objects are roots, whose nose this is.
+    mutable float localCos_ = 1, localSin_ = 0;
+    mutable bool turnKnown_ = true;
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
 };

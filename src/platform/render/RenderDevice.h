@@ -42,9 +42,9 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    /// Starts a frame: pictures come from `assetsDir`; the whole target is cleared to black
-    /// with no clip. Raises std::runtime_error when the target cannot be made.
-    virtual void BeginFrame(const std::string& assetsDir) = 0;
+    /// Starts a frame: pictures come from `assetsDir`; the whole target is cleared to
+    /// `clear` (opaque) with no clip. Raises std::runtime_error when the target cannot be made.
+    virtual void BeginFrame(const std::string& assetsDir, Rgba32 clear) = 0;
     /// Limits drawing to `area`; nullptr lifts the limit.
     virtual void SetClip(const PixelRect* area) = 0;
     virtual void FillRect(const PixelRect& r, Rgba32 color, Blend blend) = 0;

@@ -91,24 +91,33 @@ void Renderer::Present() {
 void Renderer::Draw() {
     if (!device_) return;
     Engine& engine = Engine::Current();
-    device_->BeginFrame(engine.resources().assetsDir());
     ScreenLayout layout = Layout();
+    // Where the 9:16 area fills the screen, one clear in the sky's colour paints both the
+    // bars (none) and the sky: a second full-screen pass costs a software rasteriser dearly.
+    const Camera* camera = Camera::Main();
+    const bool areaFills = layout.areaX <= 0 && layout.areaY <= 0 && layout.areaW >= layout.width &&
+                           layout.areaH >= layout.height;
+    const bool skyCleared = camera && areaFills;
+    device_->BeginFrame(engine.resources().assetsDir(),
+                        skyCleared ? camera->background : Rgba32{0, 0, 0, 255});
     PixelRect area = AreaRect(layout);
     device_->SetClip(&area);
     Scene& scene = engine.scene();
-    DrawWorld(scene, layout);
+    DrawWorld(scene, layout, skyCleared);
     DrawCanvases(scene, layout);
     device_->SetClip(nullptr);
     device_->EndFrame();
     drawnThisFrame_ = true;
 }
 
-void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout) {
+void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared) {
     Camera* camera = Camera::Main();
     if (!camera) return;
-    Rgba32 bg = camera->background;
-    device_->FillRect({layout.areaX, layout.areaY, layout.areaW, layout.areaH},
-                      {bg.r, bg.g, bg.b, 255}, Blend::None);
+    if (!skyCleared) {
+        Rgba32 bg = camera->background;
+        device_->FillRect({layout.areaX, layout.areaY, layout.areaW, layout.areaH},
+                          {bg.r, bg.g, bg.b, 255}, Blend::None);
+    }
     if (camera->halfHeight <= 0) return;
 
     // One scale for both axes, so the whole view shows inside the 9:16 area.

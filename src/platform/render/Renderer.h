@@ -46,7 +46,8 @@ public:
     void Present() override;
 
 private:
-    void DrawWorld(Scene& scene, const ScreenLayout& layout);
+    /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
+    void DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared);
     void DrawCanvases(Scene& scene, const ScreenLayout& layout);
     void DrawFocusRing(const PixelRect& buttonRect, float scale);
 
