@@ -2,7 +2,11 @@
 // progress, pools prewarmed, menus built) and one GameManager::Save (encode + atomic write).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <numeric>
+#include <vector>
 
 #include "app/GameModules.h"
 #include "platform/core/Engine.h"
@@ -42,7 +46,7 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-// One save of the progress, as after every star collected.
+// One save of the progress, as after every star collected, timed one by one for the tail.
 void BM_Save(benchmark::State& state) {
     RegisterGameModules();
     Log::SetEcho(false);
@@ -55,14 +59,22 @@ void BM_Save(benchmark::State& state) {
             state.SkipWithError("the game's scene has no GameManager");
             return;
         }
+        std::vector<double> us;
         for (auto _ : state) {
             ++gm->stars;
+            const auto t0 = std::chrono::steady_clock::now();
             gm->Save();
+            const auto t1 = std::chrono::steady_clock::now();
+            us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            state.SetIterationTime((t1 - t0).count() * 1e-9);
         }
+        std::sort(us.begin(), us.end());
+        state.counters["p99_us"] = us[us.size() * 99 / 100];
+        state.counters["mean_us"] = std::accumulate(us.begin(), us.end(), 0.0) / us.size();
     }
     fs::remove_all(dir);
 }
-BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

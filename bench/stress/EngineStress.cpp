@@ -1,0 +1,150 @@
+// The stress scene through the engine, built as a game builds its scenes: objects with
+// Rigidbody2D, a trigger CircleCollider2D and a SpriteRenderer, steered in a physics-step
+// hook, touched through the trigger hook, moved by SetPosition in a frame hook. It prints
+// one JSON line in the bare loop's format (BareStress.cpp) so ./bench can set them side by side.
+//
+//   contrail-engine-stress --n N [--draw] [--seed S]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "StressRules.h"
+#include "platform/PlatformModule.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/ComponentClass.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace {
+
+using namespace stress;
+
+// What the missiles share: the ring's seeded places and the counts.
+struct Tally {
+    std::optional<Placer> placer;
+    long contacts = 0;  // trigger calls: two per touching pair
+    long respawns = 0;
+};
+Tally g_tally;
+
+/// Homes on the target with the missiles' own rule and goes to a fresh place in the ring
+/// after touching another missile.
+class StressMissile : public Component {
+private:
+    void OnStart() override {
+        body_ = GetComponent<Rigidbody2D>();
+        target_ = Scene::Current().FindWithTag("Player");
+    }
+    void OnPhysicsStep() override {
+        // u points from the target to the missile; its cross product with the nose turns
+        // the missile toward the target, square to it at full rate.
+        const Vec2 u =
+            (transform().Position().xy() - target_->transform().Position().xy()).Normalized();
+        const Vec2 r = transform().Right();
+        body_->SetAngularVelocity((u.x * r.y - u.y * r.x) * kMissileTurn);
+        body_->SetVelocity(r * kMissileSpeed);
+    }
+    void OnTrigger(Collider2D& other) override {
+        if (other.Owner().tag != "Enemy") return;
+        ++g_tally.contacts;
+        touched_ = true;
+    }
+    void OnFrame() override {
+        if (!touched_) return;
+        touched_ = false;
+        const Spot s = g_tally.placer->Next();
+        transform().SetPosition({s.x, s.y, 0});
+        ++g_tally.respawns;
+    }
+
+    Rigidbody2D* body_ = nullptr;
+    GameObject* target_ = nullptr;
+    bool touched_ = false;
+};
+
+/// Flies the target round its circle about the origin.
+class StressTarget : public Component {
+private:
+    void OnStart() override { body_ = GetComponent<Rigidbody2D>(); }
+    void OnPhysicsStep() override {
+        const Vec3 p = transform().Position();
+        const Spot v = TargetVelocity({p.x, p.y});
+        body_->SetVelocity({v.x, v.y});
+    }
+    Rigidbody2D* body_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int n = 1000;
+    bool draw = false;
+    uint32_t seed = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--n" && i + 1 < argc)
+            n = std::atoi(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            seed = static_cast<uint32_t>(std::atol(argv[++i]));
+        else if (a == "--draw")
+            draw = true;
+        else {
+            std::fprintf(stderr, "usage: contrail-engine-stress --n N [--draw] [--seed S]\n");
+            return 2;
+        }
+    }
+    RegisterPlatformModule();
+    ComponentRegistry::Register<StressMissile>("StressMissile");
+    ComponentRegistry::Register<StressTarget>("StressTarget");
+
+    WindowOptions window;
+    window.width = kScreenW;
+    window.height = kScreenH;
+    window.vsync = false;
+    std::unique_ptr<Backend> backend = Backend::Create(!draw, window);
+    std::string error;
+    if (!backend->Open(error)) {
+        std::fprintf(stderr, "engine-stress: %s\n", error.c_str());
+        return 1;
+    }
+    EngineOptions options;
+    options.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.seed = seed;
+    Engine engine(options);
+    backend->Attach(engine);
+    PhysicsWorld physics;
+    engine.AddSystem(&physics);
+    engine.LoadScene(CONTRAIL_STRESS_SCENE);
+
+    g_tally.placer.emplace(n, seed);
+    const GameObject* missile = engine.scene().Template("Missile");
+    for (int i = 0; i < n; ++i) {
+        const Spot s = g_tally.placer->Next();
+        engine.scene().Instantiate(*missile, {s.x, s.y, 0}, g_tally.placer->Heading());
+    }
+
+    auto step = [&] {
+        backend->PumpEvents();
+        engine.Frame(kStep);
+    };
+    for (int i = 0; i < kWarmUpSteps; ++i) step();
+    const long contacts0 = g_tally.contacts, respawns0 = g_tally.respawns;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMeasuredSteps; ++i) step();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(
+        "{\"side\":\"engine\",\"n\":%d,\"draw\":%s,\"steps\":%d,\"usPerStep\":%.3f,"
+        "\"contacts\":%ld,\"respawns\":%ld}\n",
+        n, draw ? "true" : "false", kMeasuredSteps, seconds / kMeasuredSteps * 1e6,
+        (g_tally.contacts - contacts0) / 2, g_tally.respawns - respawns0);
+    engine.RemoveSystem(&physics);
+    backend->Detach(engine);
+    return 0;
+}
