@@ -112,8 +112,9 @@ void Engine::SubscribeFocusChanged(Component& owner, std::function<void(bool)> h
 void Engine::NotifyFocusChanged(bool focused) {
     std::erase_if(focusChanged_, [](auto& s) { return !s.first; });
     auto subscribers = focusChanged_;
-    for (auto& [owner, handler] : subscribers)
-        if (Component* c = owner.get()) Guard(*c, "focus changed", [&] { handler(focused); });
+    for (auto& subscriber : subscribers)
+        if (Component* c = subscriber.first.get())
+            Guard(*c, "focus changed", [&] { subscriber.second(focused); });
 }
 
 void Engine::SetPaused(bool paused) {
