@@ -6,20 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
 #include "app/DesktopServices.h"
-#include "app/GameModules.h"
+#include "app/Program.h"
 #include "app/ReplaySession.h"
 #include "app/StateHash.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Report.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Storage.h"
 
 namespace fs = std::filesystem;
@@ -74,8 +70,10 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
     return w;
 }
 
-void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, const Autopilot* pilot,
-                    double scriptEnd, ReplaySession* replay) {
+void App::RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay) {
+    Backend& backend = program.backend();
+    const Autopilot* pilot = program.pilot();
+    const double scriptEnd = program.ScriptEnd();
     const float dt = static_cast<float>(cl.dt);
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
     for (long frame = 0;; ++frame) {
@@ -84,13 +82,13 @@ void App::RunFrames(Engine& engine, Backend& backend, const CommandLine& cl, con
         if (cl.seconds >= 0 && Time::programTime() + 1e-9 >= cl.seconds) break;
         if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) break;
         if (untilScriptEnds && Time::programTime() + 1e-9 >= scriptEnd + kScriptTail) break;
-        if (engine.QuitRequested() || !backend.PumpEvents()) break;
+        if (program.engine().QuitRequested() || !backend.PumpEvents()) break;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
         if (cl.dtGiven) frameTime = dt;
         // A replay gives its recorded times and ends with its last frame.
         if (replay && !replay->NextFrame(frameTime)) break;
-        engine.Frame(frameTime);
+        program.Frame(frameTime);
     }
 }
 
@@ -142,7 +140,6 @@ int App::Main(int argc, char** argv) {
         return 2;
     }
 
-    // Platform services: ads, leaderboard, Java bridge.
     if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
     std::unique_ptr<ReplaySession> replay;
     try {
@@ -153,65 +150,51 @@ int App::Main(int argc, char** argv) {
         std::fprintf(stderr, "contrail: %s\n", e.what());
         return 2;
     }
-    DesktopServices services(cl, options.dataDir);
 
-    RegisterGameModules();
-    // The backend is chosen once; nothing else knows which one runs.
-    std::unique_ptr<Backend> backend = Backend::Create(cl.headless, WindowOptionsOf(cl, options));
-    std::string openError;
-    if (!backend->Open(openError)) {
-        std::fprintf(stderr, "contrail: %s\n", openError.c_str());
-        return 1;
-    }
+    ProgramOptions program;
+    program.engine = options;
+    program.headless = cl.headless;
+    program.window = WindowOptionsOf(cl, options);
+    program.services = ProgramOptions::Services::Desktop;
+    program.signedOut = cl.signedOut;
+    if (cl.autopilot) program.pilot = cl.pilot;
+    program.inputScript = cl.input;
     try {
-        Engine engine(options);
-        backend->Attach(engine);
-        double scriptEnd = 0;
-        if (!cl.input.empty()) scriptEnd = backend->input().LoadScript(cl.input);
-        if (replay) replay->Attach(backend->input());
-        // Physics and sound (through the backend's device: recorded headless, heard in a
-        // window). Both go before the engine: they give back what its clips and bodies hold.
-        PhysicsWorld physics;
-        AudioSystem audio(backend->audioDevice());
-        // The pilot plays through the same input a player uses; its own draws come from the
-        // seed too, apart from the game's.
-        Autopilot pilot(backend->input(), Pilot::Make(cl.pilot, options.seed ^ 0x9E3779B9u));
-        engine.AddSystem(&physics);
-        engine.AddSystem(&audio);
-        engine.AddSystem(&services);
-        if (cl.autopilot) {
-            engine.AddSystem(&pilot);
-            Report::AddWriter([&pilot](nlohmann::json& r) { r["autopilot"] = pilot.Report(); });
+        std::unique_ptr<Program> run;
+        try {
+            run = std::make_unique<Program>(program);
+        } catch (const DataError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // The backend did not open: no display for a window.
+            std::fprintf(stderr, "contrail: %s\n", e.what());
+            return 1;
         }
-        Report::AddWriter([&engine, &options](nlohmann::json& r) {
-            r["stateHash"] = StateHash::Text(StateHash::Of(engine.scene(), options.dataDir));
-        });
-        engine.LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        RunFrames(engine, *backend, cl, cl.autopilot ? &pilot : nullptr, scriptEnd, replay.get());
-        services.FinishReports();
+        if (replay) replay->Attach(run->input());
+        run->LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
+        RunFrames(*run, cl, replay.get());
+        run->FinishServices();
         if (replay) {
             replay->Detach();
             std::string error;
             if (!replay->Finish(error)) {
                 std::fprintf(stderr, "contrail: %s\n", error.c_str());
-                backend->Detach(engine);
                 return 1;
             }
         }
         if (!cl.screenshot.empty()) {
             std::string error;
-            if (!backend->renderer().SavePng(cl.screenshot, error)) {
+            if (!run->renderer().SavePng(cl.screenshot, error)) {
                 std::fprintf(stderr, "contrail: --screenshot %s\n", error.c_str());
-                backend->Detach(engine);
                 return 1;
             }
         }
         if (cl.report) {
-            nlohmann::json report = nlohmann::json::object();
-            Report::Write(report);
+            nlohmann::json report = run->Report();
+            report["stateHash"] = StateHash::Text(
+                StateHash::Of(run->engine().scene(), run->options().engine.dataDir));
             std::cout << report.dump() << std::endl;
         }
-        backend->Detach(engine);
     } catch (const DataError& e) {
         std::fprintf(stderr, "contrail: %s\n", e.what());
         return 2;

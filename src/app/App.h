@@ -3,9 +3,7 @@
 
 #include "app/CommandLine.h"
 
-class Autopilot;
-class Backend;
-class Engine;
+class Program;
 class ReplaySession;
 struct EngineOptions;
 struct WindowOptions;
@@ -39,8 +37,7 @@ public:
 
 private:
     /// The frame loop: until the frame, time or run limit, the end of a headless run's
-    /// input script (`scriptEnd`, seconds of the program's time), the replay's last frame,
-    /// the window closes or the game quits.
-    static void RunFrames(Engine& engine, Backend& backend, const CommandLine& cl,
-                          const Autopilot* pilot, double scriptEnd, ReplaySession* replay);
+    /// input script (seconds of the program's time), the replay's last frame, the window
+    /// closes or the game quits.
+    static void RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay);
 };

@@ -9,11 +9,11 @@
 #include "platform/services/HouseAdSdk.h"
 #include "platform/services/SqliteLeaderboard.h"
 
-DesktopServices::DesktopServices(const CommandLine& cl, const std::string& dataDir)
+DesktopServices::DesktopServices(const std::string& dataDir, bool signedIn)
     : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<DesktopJavaBridge>()) {
     // The game plays on without a leaderboard; each report then logs why it was not sent.
     try {
-        leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), !cl.signedOut);
+        leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), signedIn);
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }

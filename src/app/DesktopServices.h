@@ -2,7 +2,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "platform/core/Engine.h"
 
 class HouseAdSdk;
@@ -16,7 +15,7 @@ class DesktopJavaBridge;
 class DesktopServices : public EngineSystem {
 public:
     /// A leaderboard database that cannot be opened is logged; the game plays without it.
-    DesktopServices(const CommandLine& cl, const std::string& dataDir);
+    DesktopServices(const std::string& dataDir, bool signedIn);
     ~DesktopServices() override;
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;

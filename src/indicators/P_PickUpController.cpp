@@ -2,19 +2,26 @@
 
 #include "config/ManageVariables.h"
 #include "indicators/SignControl.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "threats/P_ObjectPooling.h"
 
 namespace {
-long s_placed = 0, s_taken = 0;
+// This run's pick-ups placed and taken, for the run report.
+struct Tally {
+    long placed = 0, taken = 0;
+};
+Tally& Counts() {
+    return Engine::Current().report().Get<Tally>();
 }
+}  // namespace
 
 long PickUpsPlaced() {
-    return s_placed;
+    return Counts().placed;
 }
 long PickUpsTaken() {
-    return s_taken;
+    return Counts().taken;
 }
 
 void P_PickUpController::OnEnable() {
@@ -23,7 +30,7 @@ void P_PickUpController::OnEnable() {
 
 void P_PickUpController::OnDisable() {
     // Only the plane deactivates a placed pick-up; a scene teardown leaves it active itself.
-    if (placed_ && !gameObject().ActiveSelf()) ++s_taken;
+    if (placed_ && !gameObject().ActiveSelf()) ++Counts().taken;
     placed_ = false;
 }
 
@@ -47,7 +54,7 @@ void P_PickUpController::OnFrame() {
 void P_PickUpController::BasicSettings() {
     pickUpSign = P_ObjectPooling::instance ? P_ObjectPooling::instance->GetPickUpSign() : nullptr;
     placed_ = true;
-    ++s_placed;
+    ++Counts().placed;
 }
 
 void P_PickUpController::SignControl() {

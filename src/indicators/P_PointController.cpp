@@ -2,19 +2,26 @@
 
 #include "config/ManageVariables.h"
 #include "indicators/SignControl.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/SpriteRenderer.h"
 #include "threats/P_ObjectPooling.h"
 
 namespace {
-long s_placed = 0, s_collected = 0;
+// This run's stars placed and collected, for the run report.
+struct Tally {
+    long placed = 0, collected = 0;
+};
+Tally& Counts() {
+    return Engine::Current().report().Get<Tally>();
 }
+}  // namespace
 
 long StarsPlaced() {
-    return s_placed;
+    return Counts().placed;
 }
 long StarsCollected() {
-    return s_collected;
+    return Counts().collected;
 }
 
 void P_PointController::OnEnable() {
@@ -23,7 +30,7 @@ void P_PointController::OnEnable() {
 
 void P_PointController::OnDisable() {
     // Only the plane deactivates a placed star; a scene teardown leaves it active itself.
-    if (placed_ && !gameObject().ActiveSelf()) ++s_collected;
+    if (placed_ && !gameObject().ActiveSelf()) ++Counts().collected;
     placed_ = false;
 }
 
@@ -41,7 +48,7 @@ void P_PointController::OnFrame() {
 void P_PointController::BasicSettings() {
     pointSign = P_ObjectPooling::instance ? P_ObjectPooling::instance->GetPointSign() : nullptr;
     placed_ = true;
-    ++s_placed;
+    ++Counts().placed;
 }
 
 void P_PointController::SignControl() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "indicators/P_SignController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -12,14 +13,20 @@ namespace {
 constexpr float kViewX = 3, kViewY = 5;
 constexpr float kEdgeX = 2.7f, kEdgeY = 4.7f;
 
-long s_shown = 0;
+// This run's indicators shown, for the run report.
+struct Tally {
+    long shown = 0;
+};
+Tally& Counts() {
+    return Engine::Current().report().Get<Tally>();
+}
 
 void PlaceAndShow(GameObject& indicator, float x, float y) {
     auto* sign = indicator.GetComponent<P_SignController>();
     if (!sign)
         throw std::runtime_error("indicator '" + indicator.Path() + "' has no P_SignController");
     sign->SetPos(x, y);
-    if (!indicator.ActiveSelf()) ++s_shown;
+    if (!indicator.ActiveSelf()) ++Counts().shown;
     indicator.SetActive(true);
 }
 }  // namespace
@@ -59,5 +66,5 @@ void LookUpIfMissing(Ref<GameObject>& ref, const std::string& tag) {
 }
 
 long IndicatorsShown() {
-    return s_shown;
+    return Counts().shown;
 }

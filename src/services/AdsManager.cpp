@@ -81,7 +81,7 @@ void AdsManager::RequestBanner() {
     bannerView =
         AdSdk::Current().CreateBanner(config.adMobBannerID, AdSize::SmartBanner(), *position);
     bannerView->LoadAd(AdRequest::Builder().Build());
-    ServicesReport::bannerRequests++;
+    ServicesReport::Get().bannerRequests++;
 }
 
 void AdsManager::RequestInterstitial() {
@@ -91,13 +91,13 @@ void AdsManager::RequestInterstitial() {
     }
     interstitial = AdSdk::Current().CreateInterstitial(RequireVars(vars).adMobInterstitialID);
     interstitial->LoadAd(AdRequest::Builder().Build());
-    ServicesReport::interstitialRequests++;
+    ServicesReport::Get().interstitialRequests++;
 }
 
 void AdsManager::ShowInterstitial() {
     if (interstitial && interstitial->IsLoaded()) {
         interstitial->Show();
-        ServicesReport::interstitialsShown++;
+        ServicesReport::Get().interstitialsShown++;
         return;
     }
     RequestInterstitial();

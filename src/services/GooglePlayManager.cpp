@@ -44,9 +44,9 @@ void GooglePlayManager::ReportScore(int32_t score) {
     service.ReportScore(static_cast<int64_t>(score), RequireVars(vars).leaderBoardID,
                         [done = onScoreReported](bool success) {
                             if (success)
-                                ++ServicesReport::leaderboardReports;
+                                ++ServicesReport::Get().leaderboardReports;
                             else
-                                ++ServicesReport::leaderboardFailures;
+                                ++ServicesReport::Get().leaderboardFailures;
                             done(success);
                         });
 }

@@ -16,12 +16,12 @@ void RegisterServicesModule() {
     ComponentRegistry::Register<LeaderboardiOSManager>("LeaderboardiOSManager");
     ComponentRegistry::Register<ShareScreenShot>("ShareScreenShot");
     Report::AddWriter([](nlohmann::json& r) {
-        r["bannerRequests"] = ServicesReport::bannerRequests;
-        r["interstitialRequests"] = ServicesReport::interstitialRequests;
-        r["interstitialsShown"] = ServicesReport::interstitialsShown;
-        r["leaderboardReports"] = ServicesReport::leaderboardReports;
-        r["leaderboardFailures"] = ServicesReport::leaderboardFailures;
-        r["sharesStarted"] = ServicesReport::sharesStarted;
-        r["lastScreenshot"] = ServicesReport::lastScreenshot;
+        r["bannerRequests"] = ServicesReport::Get().bannerRequests;
+        r["interstitialRequests"] = ServicesReport::Get().interstitialRequests;
+        r["interstitialsShown"] = ServicesReport::Get().interstitialsShown;
+        r["leaderboardReports"] = ServicesReport::Get().leaderboardReports;
+        r["leaderboardFailures"] = ServicesReport::Get().leaderboardFailures;
+        r["sharesStarted"] = ServicesReport::Get().sharesStarted;
+        r["lastScreenshot"] = ServicesReport::Get().lastScreenshot;
     });
 }

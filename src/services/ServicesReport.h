@@ -1,19 +1,18 @@
 #pragma once
 #include <string>
 
-// What the platform services did since the program started, for the run report.
-struct ServicesReport {
-    static inline int bannerRequests = 0;
-    static inline int interstitialRequests = 0;
-    static inline int interstitialsShown = 0;
-    static inline int leaderboardReports = 0;   ///< reports the leaderboard stored
-    static inline int leaderboardFailures = 0;  ///< reports it refused
-    static inline int sharesStarted = 0;
-    static inline std::string lastScreenshot;
+#include "platform/core/Engine.h"
 
-    static void Reset() {
-        bannerRequests = interstitialRequests = interstitialsShown = 0;
-        leaderboardReports = leaderboardFailures = sharesStarted = 0;
-        lastScreenshot.clear();
-    }
+/// What the platform services did in this run, for the run report.
+struct ServicesReport {
+    int bannerRequests = 0;
+    int interstitialRequests = 0;
+    int interstitialsShown = 0;
+    int leaderboardReports = 0;   ///< reports the leaderboard stored
+    int leaderboardFailures = 0;  ///< reports it refused
+    int sharesStarted = 0;
+    std::string lastScreenshot;
+
+    /// This run's tally (kept in the engine's run report).
+    static ServicesReport& Get() { return Engine::Current().report().Get<ServicesReport>(); }
 };

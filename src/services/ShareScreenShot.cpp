@@ -50,7 +50,7 @@ void ShareScreenShot::OnDisable() {
 
 void ShareScreenShot::ButtonShare() {
     if (isProcessing) return;
-    ServicesReport::sharesStarted++;
+    ServicesReport::Get().sharesStarted++;
     StartRoutine(ShareScreenshot());
 }
 
@@ -63,7 +63,7 @@ Routine ShareScreenShot::ShareScreenshot() {
             Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) + ".png";
         if (!storage::WriteFileAtomic(destination, png))
             throw std::runtime_error(destination + ": cannot write the screenshot");
-        ServicesReport::lastScreenshot = destination;
+        ServicesReport::Get().lastScreenshot = destination;
         ShareMethode();
     } catch (const std::exception& e) {
         Log::Error(std::string("ShareScreenShot: share stopped: ") + e.what());

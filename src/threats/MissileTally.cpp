@@ -15,9 +15,12 @@ struct Kind {
     long launched = 0;
     std::array<long, 4> ended{};
 };
+// This run's kinds, in the order first met.
+struct Kinds {
+    std::vector<Kind> list;
+};
 std::vector<Kind>& Kinds() {
-    static std::vector<Kind> kinds;
-    return kinds;
+    return Engine::Current().report().Get<struct Kinds>().list;
 }
 Kind& Find(const std::string& name) {
     for (Kind& k : Kinds())

@@ -8,7 +8,7 @@ class GameObject;
 enum class MissileEnd { fuel, missile, plane, shield };
 
 /// Missiles launched and how each flight ended, kept per kind (the template a missile was
-/// cloned from) for the run report. Counts cover the program's life, across scene loads.
+/// cloned from) for the run report. Counts cover the run (the engine's life), across scene loads.
 class MissileTally {
 public:
     static void Launched(const GameObject& missile);

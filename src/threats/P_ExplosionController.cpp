@@ -2,10 +2,17 @@
 
 #include "config/ManageVariables.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/render/ParticleEffect.h"
 
 namespace {
-long s_played = 0;
+// This run's explosions, for the run report.
+struct Tally {
+    long played = 0;
+};
+Tally& Counts() {
+    return Engine::Current().report().Get<Tally>();
+}
 // How long an explosion stays out before it returns to the pool, and the delay between the
 // plane's explosion and the silence that follows it.
 constexpr float kLifetime = 4.5f;
@@ -13,7 +20,7 @@ constexpr float kSilenceAfter = 2;
 }  // namespace
 
 long ExplosionsPlayed() {
-    return s_played;
+    return Counts().played;
 }
 
 void P_ExplosionController::OnEnable() {
@@ -31,7 +38,7 @@ void P_ExplosionController::BasicSettings(ObjectDestroyed obj) {
     // At an explosion's first use this runs before its start hook.
     audioS = GetComponent<AudioSource>();
     effect = GetComponent<ParticleEffect>();
-    ++s_played;
+    ++Counts().played;
     if (effect && !effect->IsPlaying()) effect->Play();
     switch (obj) {
         case ObjectDestroyed::enemyCar:

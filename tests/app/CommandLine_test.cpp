@@ -34,14 +34,14 @@ std::string Quote(const std::string& arg) {
 }
 
 // Each test gets its own folder for data, scene files and the program's output.
-class Program : public ::testing::Test {
+class ContrailBinary : public ::testing::Test {
 protected:
-    Program() {
+    ContrailBinary() {
         std::string pattern = (fs::temp_directory_path() / "contrail-cli-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         dir = pattern;
     }
-    ~Program() override {
+    ~ContrailBinary() override {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -78,7 +78,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(Program, HeadlessReportIsOneJsonObject) {
+TEST_F(ContrailBinary, HeadlessReportIsOneJsonObject) {
     Result r = Run({"--headless", "--frames", "10", "--report"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.out.empty());
@@ -96,7 +96,7 @@ TEST_F(Program, HeadlessReportIsOneJsonObject) {
     EXPECT_DOUBLE_EQ(report["seconds"].get<double>(), 1.0);
 }
 
-TEST_F(Program, HelpAndVersionExitZero) {
+TEST_F(ContrailBinary, HelpAndVersionExitZero) {
     Result help = Run({"--help"}, false);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: contrail", 0), 0u) << help.out;
@@ -109,7 +109,7 @@ TEST_F(Program, HelpAndVersionExitZero) {
 // Bad values are refused before anything runs: no value, out of range, another notation
 // (hexadecimal was taken for seconds but not for seeds), an empty path, a run with no end, a
 // screenshot that could not be written (found only after the whole run before).
-TEST_F(Program, BadArgumentsExitTwoWithOneLine) {
+TEST_F(ContrailBinary, BadArgumentsExitTwoWithOneLine) {
     const std::string missingFolder = (dir / "nowhere" / "shot.png").string();
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -155,7 +155,7 @@ TEST_F(Program, BadArgumentsExitTwoWithOneLine) {
     }
 }
 
-TEST_F(Program, NumbersAtTheirBoundsAreTaken) {
+TEST_F(ContrailBinary, NumbersAtTheirBoundsAreTaken) {
     Result r =
         Run({"--headless", "--frames", "2", "--dt", "0.0001", "--seed", "4294967295", "--report"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -167,7 +167,7 @@ TEST_F(Program, NumbersAtTheirBoundsAreTaken) {
 
 // A headless run with only an input script ends 2 s of game time after its last event (it
 // never ended before).
-TEST_F(Program, HeadlessScriptRunEndsTwoSecondsAfterItsLastEvent) {
+TEST_F(ContrailBinary, HeadlessScriptRunEndsTwoSecondsAfterItsLastEvent) {
     std::ofstream(dir / "in.txt") << "0.5 stick 1 0\n1.5 release\n";
     Result r =
         Run({"--headless", "--input", (dir / "in.txt").string(), "--dt", "0.25", "--report"});
@@ -182,7 +182,7 @@ TEST_F(Program, HeadlessScriptRunEndsTwoSecondsAfterItsLastEvent) {
 }
 
 // Bad scene data stops the program with status 2 and exactly the loader's one line.
-TEST_F(Program, BadSceneExitsTwoNamingFileObjectAndField) {
+TEST_F(ContrailBinary, BadSceneExitsTwoNamingFileObjectAndField) {
     struct Case {
         const char* kind;
         const char* scene;
@@ -211,7 +211,7 @@ TEST_F(Program, BadSceneExitsTwoNamingFileObjectAndField) {
 
 // Every command of the README's section on running without a window runs as written, from a
 // folder laid out like the repository (the build and the tools), and ends by itself.
-TEST_F(Program, ReadmeExamplesRunAsWritten) {
+TEST_F(ContrailBinary, ReadmeExamplesRunAsWritten) {
     const fs::path repo = fs::path(CONTRAIL_SOURCE_ASSETS).parent_path();
     std::ifstream readme(repo / "README.md");
     ASSERT_TRUE(readme) << "no README.md beside the assets";

@@ -50,8 +50,8 @@ TEST_F(LeaderboardReporting, EachSceneLoadReportsTheLastScoreWidened) {
         expected.push_back({static_cast<int64_t>(score), Board()});
     }
     EXPECT_EQ(driver.leaderboard().reports, expected);
-    EXPECT_EQ(ServicesReport::leaderboardReports, 6);
-    EXPECT_EQ(ServicesReport::leaderboardFailures, 0);
+    EXPECT_EQ(ServicesReport::Get().leaderboardReports, 6);
+    EXPECT_EQ(ServicesReport::Get().leaderboardFailures, 0);
 }
 
 TEST_F(LeaderboardReporting, ASignedOutUserSendsNothing) {
@@ -79,8 +79,8 @@ TEST_F(LeaderboardReporting, TheLeaderboardButtonAndAFailedReportChangeNothing) 
     Reload();
     EXPECT_EQ(driver.leaderboard().reports.size(), 2u);
     // The run report counts what was stored, and failures apart.
-    EXPECT_EQ(ServicesReport::leaderboardReports, 0);
-    EXPECT_EQ(ServicesReport::leaderboardFailures, 2);
+    EXPECT_EQ(ServicesReport::Get().leaderboardReports, 0);
+    EXPECT_EQ(ServicesReport::Get().leaderboardFailures, 2);
 }
 
 TEST_F(LeaderboardReporting, TheOtherPlatformsComponentTakesTheConfiguredIdAtStart) {

@@ -77,7 +77,7 @@ TEST_F(Sharing, PressesWhileARoutineRunsAreIgnored) {
     EXPECT_EQ(captures, 1);
     EXPECT_EQ(Pngs(driver.dataDir()).size(), 1u);
     EXPECT_EQ(Started(), 1);
-    EXPECT_EQ(ServicesReport::sharesStarted, 1);
+    EXPECT_EQ(ServicesReport::Get().sharesStarted, 1);
 
     // Once idle, Share works again.
     share->ButtonShare();
@@ -90,7 +90,7 @@ TEST_F(Sharing, TheFileIsNamedByTheLocalTimeAndASecondShareInTheSameSecondReplac
     driver.Step();
     const fs::path expected = fs::path(driver.dataDir()) / "2031-01-03-090507.png";
     EXPECT_EQ(share->Destination(), expected.string());
-    EXPECT_EQ(ServicesReport::lastScreenshot, expected.string());
+    EXPECT_EQ(ServicesReport::Get().lastScreenshot, expected.string());
     EXPECT_EQ(Contents(expected), "frame 1");
 
     share->ButtonShare();
@@ -228,7 +228,7 @@ TEST_F(SharingWithoutADataFolder, AFailedWriteEndsTheRoutine) {
     EXPECT_FALSE(share->IsProcessing());
     EXPECT_EQ(Started(), 0);
     EXPECT_TRUE(Logged("cannot write the screenshot"));
-    EXPECT_EQ(ServicesReport::lastScreenshot, "");
+    EXPECT_EQ(ServicesReport::Get().lastScreenshot, "");
 }
 
 }  // namespace

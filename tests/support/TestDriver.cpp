@@ -5,22 +5,17 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/GameModules.h"
-#include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/Key.h"
-#include "platform/services/Clock.h"
-#include "platform/services/ScreenGrab.h"
-#include "services/ServicesReport.h"
 
 namespace fs = std::filesystem;
 
 TestDriver::TestDriver() : TestDriver(Options{}) {}
 
 TestDriver::TestDriver(Options options) {
-    RegisterGameModules();
     Log::SetEcho(false);
     Log::Clear();
     if (options.dataDir.empty()) {
@@ -30,36 +25,19 @@ TestDriver::TestDriver(Options options) {
         ownDataDir_ = true;
     }
     dataDir_ = options.dataDir;
-    ads_ = std::make_unique<RecordingAdSdk>();
-    leaderboard_ = std::make_unique<RecordingLeaderboard>();
-    bridge_ = std::make_unique<RecordingJavaBridge>();
-    AdSdk::Install(ads_.get());
-    LeaderboardService::Install(leaderboard_.get());
-    JavaBridge::Install(bridge_.get());
-    ServicesReport::Reset();
-    Clock::Reset();
-    ScreenGrab::Install(nullptr);
-    EngineOptions e;
-    e.assetsDir = options.assetsDir;
-    e.dataDir = options.dataDir;
-    e.seed = options.seed;
-    backend_ = Backend::Create(true);
-    std::string error;
-    if (!backend_->Open(error)) throw std::runtime_error(error);
-    engine_ = std::make_unique<Engine>(e);
-    backend_->Attach(*engine_);
-    physics_ = std::make_unique<PhysicsWorld>();
-    audio_ = std::make_unique<AudioSystem>(backend_->audioDevice());
-    engine_->AddSystem(physics_.get());
-    engine_->AddSystem(audio_.get());
+    ProgramOptions program;
+    program.engine.assetsDir = options.assetsDir;
+    program.engine.dataDir = options.dataDir;
+    program.engine.seed = options.seed;
+    program_ = std::make_unique<Program>(std::move(program));
 }
 
 InputSystem& TestDriver::input() {
-    return backend_->input();
+    return program_->input();
 }
 
 Renderer& TestDriver::renderer() {
-    return backend_->renderer();
+    return program_->renderer();
 }
 
 namespace {
@@ -102,19 +80,7 @@ void TestDriver::Key(const std::string& name, bool down) {
 }
 
 TestDriver::~TestDriver() {
-    // The systems go first: the engine then frees the scene without running hooks.
-    engine_->RemoveSystem(audio_.get());
-    engine_->RemoveSystem(physics_.get());
-    backend_->Detach(*engine_);
-    audio_.reset();
-    physics_.reset();
-    engine_.reset();
-    backend_.reset();
-    AdSdk::Install(nullptr);
-    LeaderboardService::Install(nullptr);
-    JavaBridge::Install(nullptr);
-    Clock::Reset();
-    ScreenGrab::Install(nullptr);
+    program_.reset();
     if (ownDataDir_) {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
@@ -122,19 +88,19 @@ TestDriver::~TestDriver() {
 }
 
 void TestDriver::LoadScene(const std::string& file) {
-    engine_->LoadScene(file);
+    program_->engine().LoadScene(file);
 }
 void TestDriver::LoadSceneText(const std::string& json, const std::string& name) {
-    engine_->LoadSceneText(json, name);
+    program_->engine().LoadSceneText(json, name);
 }
 
 void TestDriver::Step(float dt, int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(dt);
+    for (int i = 0; i < frames; ++i) program_->Frame(dt);
 }
 
 void TestDriver::StepSeconds(double seconds, float dt) {
     double end = Time::time() + seconds;
-    while (Time::time() + 1e-6 < end) engine_->Frame(dt);
+    while (Time::time() + 1e-6 < end) program_->Frame(dt);
 }
 
 GameObject* TestDriver::Find(const std::string& path) {

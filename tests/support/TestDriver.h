@@ -2,22 +2,23 @@
 #include <memory>
 #include <string>
 
+#include "app/Program.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Vec.h"
 #include "platform/physics/PhysicsWorld.h"
-
-class Backend;
-class InputSystem;
-class Renderer;
 #include "platform/services/RecordingAdSdk.h"
 #include "platform/services/RecordingJavaBridge.h"
 #include "platform/services/RecordingLeaderboard.h"
 
-/// Runs the real engine headless for tests: loads a scene from a file or a string, steps
-/// frames with exact frame times, and reads state back. Each driver has its own fresh data
-/// folder, removed when the driver goes away, its own physics world and a recording audio
-/// system (nothing sounds; every play is recorded).
+class InputSystem;
+class Renderer;
+
+/// Runs the real program headless for tests (built by Program with recording services):
+/// loads a scene from a file or a string, steps frames with exact frame times, and reads
+/// state back. Each driver has its own fresh data folder, removed when the driver goes away,
+/// its own engine, physics world and a recording audio system (nothing sounds; every play
+/// is recorded), and its own run report.
 class TestDriver {
 public:
     struct Options {
@@ -32,20 +33,22 @@ public:
     explicit TestDriver(Options options);
     ~TestDriver();
 
-    Engine& engine() { return *engine_; }
+    Engine& engine() { return program_->engine(); }
     /// The headless backend's input and renderer (frames are drawn only when captured).
     InputSystem& input();
     Renderer& renderer();
-    Scene& scene() { return engine_->scene(); }
-    PhysicsWorld& physics() { return *physics_; }
-    AudioSystem& audio() { return *audio_; }
+    Scene& scene() { return engine().scene(); }
+    PhysicsWorld& physics() { return program_->physics(); }
+    AudioSystem& audio() { return program_->audio(); }
+    /// The program the driver runs (built by Program, as the app's is).
+    Program& program() { return *program_; }
     const std::string& dataDir() const { return dataDir_; }
 
     /// The platform services installed while this driver lives: each records what the game
     /// asked of it. The leaderboard's user starts signed in; interstitials load at once.
-    RecordingAdSdk& ads() { return *ads_; }
-    RecordingLeaderboard& leaderboard() { return *leaderboard_; }
-    RecordingJavaBridge& bridge() { return *bridge_; }
+    RecordingAdSdk& ads() { return *program_->recordingAds(); }
+    RecordingLeaderboard& leaderboard() { return *program_->recordingLeaderboard(); }
+    RecordingJavaBridge& bridge() { return *program_->recordingBridge(); }
 
     /// Loads a scene file (relative to the assets folder, or absolute).
     void LoadScene(const std::string& file);
@@ -84,11 +87,5 @@ private:
 
     std::string dataDir_;
     bool ownDataDir_ = false;
-    std::unique_ptr<Backend> backend_;
-    std::unique_ptr<RecordingAdSdk> ads_;
-    std::unique_ptr<RecordingLeaderboard> leaderboard_;
-    std::unique_ptr<RecordingJavaBridge> bridge_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Program> program_;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 
 /// A part of the machine the frame loop drives: input, physics, rendering, audio. Each
@@ -62,6 +63,8 @@ public:
     Scene& scene() { return *scene_; }
     Resources& resources() { return *resources_; }
     const EngineOptions& options() const { return options_; }
+    /// This run's tallies; born and gone with the engine.
+    RunReport& report() { return report_; }
 
     /// Adds a system (not owned); systems run in the order they were added.
     void AddSystem(EngineSystem* system);
@@ -134,6 +137,7 @@ private:
                  const char* name, long frame);
 
     EngineOptions options_;
+    RunReport report_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;

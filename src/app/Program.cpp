@@ -1,0 +1,107 @@
+#include "app/Program.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "app/Autopilot.h"
+#include "app/DesktopServices.h"
+#include "app/GameModules.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Report.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/RecordingAdSdk.h"
+#include "platform/services/RecordingJavaBridge.h"
+#include "platform/services/RecordingLeaderboard.h"
+#include "platform/services/ScreenGrab.h"
+
+Program::Program(ProgramOptions options) : options_(std::move(options)) {
+    RegisterGameModules();
+
+    if (options_.services == ProgramOptions::Services::Desktop) {
+        desktop_ = std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
+    } else {
+        ads_ = std::make_unique<RecordingAdSdk>();
+        leaderboard_ = std::make_unique<RecordingLeaderboard>();
+        bridge_ = std::make_unique<RecordingJavaBridge>();
+        AdSdk::Install(ads_.get());
+        LeaderboardService::Install(leaderboard_.get());
+        JavaBridge::Install(bridge_.get());
+    }
+    Clock::SetSource(options_.clock);
+    ScreenGrab::Install(nullptr);
+
+    // The backend is chosen here, once; nothing else knows which one runs.
+    backend_ = Backend::Create(options_.headless, options_.window);
+    std::string error;
+    if (!backend_->Open(error)) throw std::runtime_error(error);
+
+    engine_ = std::make_unique<Engine>(options_.engine);
+    backend_->Attach(*engine_);
+    physics_ = std::make_unique<PhysicsWorld>();
+    audio_ = std::make_unique<AudioSystem>(backend_->audioDevice());
+    engine_->AddSystem(physics_.get());
+    engine_->AddSystem(audio_.get());
+    if (desktop_) engine_->AddSystem(desktop_.get());
+
+    if (!options_.pilot.empty()) {
+        // The pilot's own draws come from the seed too, apart from the game's.
+        auto pilot = Pilot::Make(options_.pilot, options_.engine.seed ^ 0x9E3779B9u);
+        if (!pilot) throw std::runtime_error("no pilot named '" + options_.pilot + "'");
+        // It plays through the same input a player uses.
+        pilot_ = std::make_unique<Autopilot>(backend_->input(), std::move(pilot));
+        engine_->AddSystem(pilot_.get());
+    }
+    if (!options_.inputScript.empty())
+        scriptEnd_ = backend_->input().LoadScript(options_.inputScript);
+}
+
+Program::~Program() {
+    FinishServices();
+    // The systems go first: the engine then frees the scene without running hooks.
+    if (desktop_) engine_->RemoveSystem(desktop_.get());
+    if (pilot_) engine_->RemoveSystem(pilot_.get());
+    engine_->RemoveSystem(audio_.get());
+    engine_->RemoveSystem(physics_.get());
+    backend_->Detach(*engine_);
+    pilot_.reset();
+    audio_.reset();
+    physics_.reset();
+    engine_.reset();
+    backend_.reset();
+    ScreenGrab::Install(nullptr);
+    Clock::Reset();
+    if (!desktop_) {
+        AdSdk::Install(nullptr);
+        LeaderboardService::Install(nullptr);
+        JavaBridge::Install(nullptr);
+    }
+    desktop_.reset();
+}
+
+void Program::FinishServices() {
+    if (desktop_) desktop_->FinishReports();
+}
+
+InputSystem& Program::input() {
+    return backend_->input();
+}
+
+Renderer& Program::renderer() {
+    return backend_->renderer();
+}
+
+void Program::LoadScene(const std::string& file) {
+    engine_->LoadScene(file);
+}
+
+void Program::Frame(float dt) {
+    engine_->Frame(dt);
+}
+
+nlohmann::json Program::Report() {
+    nlohmann::json report = nlohmann::json::object();
+    Report::Write(report);
+    if (pilot_) report["autopilot"] = pilot_->Report();
+    return report;
+}
