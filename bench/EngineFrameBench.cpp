@@ -1,7 +1,8 @@
 // The engine's cost of one frame (physics-step hooks, sync, the Box2D step, pose write-back,
-// trigger delivery, frame hooks) against a bare b2World::Step of the same bodies made
-// directly with Box2D. Bodies are radius-0.2 trigger circles moving at set velocities and
-// bouncing off the walls of a square whose area grows with their number (one per m²).
+// trigger delivery, frame hooks; the program built as the game's is, headless) against a
+// bare b2World::Step of the same bodies made directly with Box2D. Bodies are radius-0.2 trigger
+// circles moving at set velocities and bouncing off the walls of a square whose area grows with
+// their number (one per m²).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -11,7 +12,9 @@
 #include <random>
 #include <vector>
 
+#include "app/Program.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -67,9 +70,8 @@ private:
 
 // The scene side: each body an object with Rigidbody2D, CircleCollider2D and a Mover.
 struct EngineSide {
-    explicit EngineSide(int n) {
+    explicit EngineSide(int n) : program(Options()), engine(program.engine()) {
         const float half = HalfSide(n);
-        engine.AddSystem(&physics);
         engine.LoadSceneText(R"({"objects": []})");
         for (const Start& s : Starts(n, half)) {
             GameObject* o = engine.scene().CreateObject("Body");
@@ -83,11 +85,17 @@ struct EngineSide {
             o->SetActive(true);
         }
     }
-    ~EngineSide() { engine.RemoveSystem(&physics); }
-    void Frame() { engine.Frame(kDt); }
+    void Frame() { program.Frame(kDt); }
+    PhysicsWorld& physics() { return program.physics(); }
 
-    Engine engine;
-    PhysicsWorld physics;
+    static ProgramOptions Options() {
+        Log::SetEcho(false);
+        ProgramOptions o;
+        o.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+        return o;
+    }
+    Program program;
+    Engine& engine;
 };
 
 // The same bodies made directly with Box2D, stepped with the same velocity rule.
@@ -127,10 +135,10 @@ struct BareSide {
 
 void EngineFrame(benchmark::State& state) {
     EngineSide side(static_cast<int>(state.range(0)));
-    int64_t before = side.physics.ContactsDelivered();
+    int64_t before = side.physics().ContactsDelivered();
     for (auto _ : state) side.Frame();
     state.counters["contacts/frame"] = benchmark::Counter(
-        static_cast<double>(side.physics.ContactsDelivered() - before) / state.iterations());
+        static_cast<double>(side.physics().ContactsDelivered() - before) / state.iterations());
 }
 
 void BareStep(benchmark::State& state) {

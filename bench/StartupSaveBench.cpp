@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/GameModules.h"
+#include "app/Program.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "progress/GameManager.h"
@@ -23,37 +23,47 @@ std::string TempDataDir() {
     return pattern;
 }
 
-EngineOptions Options(const std::string& dataDir) {
-    EngineOptions o;
-    o.assetsDir = CONTRAIL_SOURCE_ASSETS;
-    o.dataDir = dataDir;
-    o.seed = 7;
+// A program that logs an error while it starts is not the game's: the figure would mislead.
+void FailOnLoggedErrors(benchmark::State& state) {
+    for (const std::string& line : Log::Lines())
+        if (line.rfind("error: ", 0) == 0) {
+            state.SkipWithError(line.c_str());
+            return;
+        }
+}
+
+// The program as the game's headless run builds it, on recording services.
+ProgramOptions Options(const std::string& dataDir) {
+    ProgramOptions o;
+    o.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    o.engine.dataDir = dataDir;
+    o.engine.seed = 7;
     return o;
 }
 
-// A whole start: a fresh engine loads the game's scene and runs its first frame.
+// A whole start: a fresh program loads the game's scene and runs its first frame.
 void BM_StartUp(benchmark::State& state) {
-    RegisterGameModules();
     Log::SetEcho(false);
+    Log::Clear();
     std::string dir = TempDataDir();
     for (auto _ : state) {
-        Engine engine(Options(dir));
-        engine.LoadScene("scenes/game.json");
-        engine.Frame(1.0f / 60);
-        benchmark::DoNotOptimize(engine.scene().Roots().size());
+        Program program(Options(dir));
+        program.LoadScene("scenes/game.json");
+        program.Frame(1.0f / 60);
+        benchmark::DoNotOptimize(program.engine().scene().Roots().size());
     }
+    FailOnLoggedErrors(state);
     fs::remove_all(dir);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // One save of the progress, as after every star collected, timed one by one for the tail.
 void BM_Save(benchmark::State& state) {
-    RegisterGameModules();
     Log::SetEcho(false);
     std::string dir = TempDataDir();
     {
-        Engine engine(Options(dir));
-        engine.LoadScene("scenes/game.json");
+        Program program(Options(dir));
+        program.LoadScene("scenes/game.json");
         GameManager* gm = GameManager::instance.get();
         if (!gm) {
             state.SkipWithError("the game's scene has no GameManager");

@@ -62,17 +62,12 @@ protected:
         gui = d.Get<P_GuiManager>("Gui");
         spawner()->pickUpSpawnIncreaseMileStone = milestoneStep;
         spawner()->Target(plane());
-        for (MissileEnd how :
-             {MissileEnd::fuel, MissileEnd::missile, MissileEnd::plane, MissileEnd::shield})
-            explodedBefore_[static_cast<int>(how)] = MissileTally::EndedCount(how);
         SetRunOn(true);
         d.Step(firstFrame);
     }
 
-    // Missiles ended by `how` since Start().
-    long Exploded(MissileEnd how) {
-        return MissileTally::EndedCount(how) - explodedBefore_[static_cast<int>(how)];
-    }
+    // Missiles ended by `how` in this driver's run.
+    long Exploded(MissileEnd how) { return MissileTally::EndedCount(how); }
 
     // Stops the star top-up and takes the spawner's stars back, so that a test's own stars
     // share no indicator with them.
@@ -135,5 +130,4 @@ protected:
     P_GuiManager* gui = nullptr;
 
 private:
-    long explodedBefore_[4] = {};
 };

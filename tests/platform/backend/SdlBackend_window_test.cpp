@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/GameModules.h"
+#include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -20,11 +20,13 @@ using namespace std::chrono_literals;
 class WindowBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterGameModules();
         Log::SetEcho(false);
-        backend_ = Backend::Create(false);
-        std::string error;
-        ASSERT_TRUE(backend_->Open(error)) << error;
+        ProgramOptions options;
+        options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+        options.headless = false;
+        program_ = std::make_unique<Program>(options);
+        backend_ = &program_->backend();
+        engine_ = &program_->engine();
         // Other tests' windows on the same X server move its focus and pointer: only the
         // focus and mouse events a test pushes (window 0) reach the backend.
         SDL_SetEventFilter(
@@ -44,10 +46,6 @@ protected:
                 }
             },
             nullptr);
-        EngineOptions options;
-        options.assetsDir = CONTRAIL_SOURCE_ASSETS;
-        engine_ = std::make_unique<Engine>(options);
-        backend_->Attach(*engine_);
         engine_->LoadSceneText(
             R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
           "children": [{"name": "Stick", "position": [0, -500, 0], "components": [
@@ -56,8 +54,7 @@ protected:
     }
     void TearDown() override {
         SDL_SetEventFilter(nullptr, nullptr);
-        if (engine_) backend_->Detach(*engine_);
-        engine_.reset();
+        program_.reset();
     }
 
     // Handles what was pushed and runs one frame.
@@ -102,8 +99,9 @@ protected:
         return e;
     }
 
-    std::unique_ptr<Backend> backend_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Program> program_;
+    Backend* backend_ = nullptr;
+    Engine* engine_ = nullptr;
 };
 
 // A stall (a dragged window, a breakpoint) counts as at most a third of a second of play.

@@ -3,29 +3,25 @@
 #include <memory>
 #include <set>
 
-#include "app/GameModules.h"
+#include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 
 // A real window (under Xvfb): the demo scene's sprites, label and button reach the screen.
 TEST(RealWindowTest, DrawsSpritesTextAndAButton) {
-    RegisterGameModules();
     Log::SetEcho(false);
-    WindowOptions window;
-    window.width = 540;
-    window.height = 960;
-    std::unique_ptr<Backend> backend = Backend::Create(false, window);
-    std::string error;
-    ASSERT_TRUE(backend->Open(error)) << error;
-    EngineOptions options;
-    options.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.headless = false;
+    options.window.width = 540;
+    options.window.height = 960;
     {
-        Engine engine(options);
-        backend->Attach(engine);
-        engine.LoadScene("scenes/engine_demo.json");
-        for (int i = 0; i < 10 && backend->PumpEvents(); ++i) engine.Frame(1.0f / 60);
+        Program program(options);
+        program.LoadScene("scenes/engine_demo.json");
+        for (int i = 0; i < 10 && program.backend().PumpEvents(); ++i) program.Frame(1.0f / 60);
         RgbImage shot;
-        ASSERT_TRUE(backend->renderer().Capture(shot, error)) << error;
+        std::string error;
+        ASSERT_TRUE(program.renderer().Capture(shot, error)) << error;
         EXPECT_EQ(shot.width * 16, shot.height * 9) << "the window opens at 9:16";
 
         // Count coarse colours over a grid: a blank or uniform frame has one or two.
@@ -43,6 +39,5 @@ TEST(RealWindowTest, DrawsSpritesTextAndAButton) {
         EXPECT_LT(sky, samples * 9 / 10) << "and things are drawn over it";
         for (const std::string& line : Log::Lines())
             EXPECT_EQ(line.find("draw"), std::string::npos) << "a picture or font failed: " << line;
-        backend->Detach(engine);
     }
 }
