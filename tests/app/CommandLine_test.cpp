@@ -255,7 +255,7 @@ TEST(DataFolder, IsAbsoluteWhateverWayItIsGiven) {
 
 // A data folder the program makes holds the player's saves: it is the player's alone, as the
 // platform's own data folder is, at every level it makes.
-TEST_F(Program, DataFolderItMakesIsTheOwnersOnly) {
+TEST_F(ContrailBinary, DataFolderItMakesIsTheOwnersOnly) {
     const fs::path made = dir / "new" / "data";
     Result r = Run({"--headless", "--frames", "1", "--data-dir", made.string()}, false);
     ASSERT_EQ(r.status, 0) << r.err;
