@@ -1,6 +1,6 @@
 #include "flow/ButtonRelay.h"
 
-#include "flow/Wired.h"
+#include "platform/core/Required.h"
 
 void ButtonRelay::DescribeFields(FieldList<ButtonRelay>& f) {
     f.Field("button", &ButtonRelay::button);
@@ -9,8 +9,8 @@ void ButtonRelay::DescribeFields(FieldList<ButtonRelay>& f) {
 
 void ButtonRelay::OnStart() {
     if (!button) button = GetComponent<Button>();
-    Ref<Button> target(&Wired(this->target, "target"));
-    Wired(button, "button").AddListener([target] {
+    Ref<Button> target(&Required(this->target, "target"));
+    Required(button, "button").AddListener([target] {
         if (Button* t = target.get()) t->Click();
     });
 }

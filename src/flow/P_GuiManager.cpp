@@ -5,9 +5,9 @@
 #include "config/ManageVariables.h"
 #include "flight/CarSpawner.h"
 #include "flow/UIObjects.h"
-#include "flow/Wired.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Required.h"
 #include "platform/core/Time.h"
 #include "platform/services/Url.h"
 #include "progress/GameManager.h"
@@ -59,8 +59,8 @@ void P_GuiManager::OnEnable() {
 void P_GuiManager::ApplySound(bool musicOn) {
     AudioListener::SetGlobalVolume(musicOn ? 1.0f : 0.0f);
     // The icon shows what a press would do: "off" while the music plays.
-    const ManageVariables& v = Wired(vars, "vars");
-    Image& icon = Wired(UIObjects::instance->mainMenuUI.soundImage, "mainMenuUI.soundImage");
+    const ManageVariables& v = Required(vars, "vars");
+    Image& icon = Required(UIObjects::instance->mainMenuUI.soundImage, "mainMenuUI.soundImage");
     icon.SetSprite(musicOn ? v.soundOffImg : v.soundOnImg);
 }
 
@@ -72,16 +72,16 @@ void P_GuiManager::OnStart() {
 
     ApplySound(gm.isMusicOn);
 
-    Wired(playBtn, "playBtn").AddListener([this] { PlayBtn(); });
-    Wired(fbBtn, "fbBtn").AddListener([this] { FacebookBtn(); });
-    Wired(twitterBtn, "twitterBtn").AddListener([this] { TwitterBtn(); });
-    Wired(homeBtn, "homeBtn").AddListener([this] { MenuBtn(); });
-    Wired(shareBtn, "shareBtn").AddListener([this] { ShareBtn(); });
-    Wired(rateUsBtn, "rateUsBtn").AddListener([this] { RateUsBtn(); });
-    Wired(soundBtn, "soundBtn").AddListener([this] { SoundBtn(); });
-    Wired(leaderboardBtn, "leaderboardBtn").AddListener([this] { LeaderboardBtn(); });
-    Wired(restartBtn, "restartBtn").AddListener([this] { Restart(); });
-    Wired(moreStarBtn, "moreStarBtn").AddListener([this] { MoreStarBtn(); });
+    Required(playBtn, "playBtn").AddListener([this] { PlayBtn(); });
+    Required(fbBtn, "fbBtn").AddListener([this] { FacebookBtn(); });
+    Required(twitterBtn, "twitterBtn").AddListener([this] { TwitterBtn(); });
+    Required(homeBtn, "homeBtn").AddListener([this] { MenuBtn(); });
+    Required(shareBtn, "shareBtn").AddListener([this] { ShareBtn(); });
+    Required(rateUsBtn, "rateUsBtn").AddListener([this] { RateUsBtn(); });
+    Required(soundBtn, "soundBtn").AddListener([this] { SoundBtn(); });
+    Required(leaderboardBtn, "leaderboardBtn").AddListener([this] { LeaderboardBtn(); });
+    Required(restartBtn, "restartBtn").AddListener([this] { Restart(); });
+    Required(moreStarBtn, "moreStarBtn").AddListener([this] { MoreStarBtn(); });
 
     // After Restart the new scene goes straight into the next run.
     if (gm.restart) {
@@ -90,9 +90,9 @@ void P_GuiManager::OnStart() {
         if (gm.isMusicOn) AudioListener::SetGlobalVolume(1);
     }
 
-    Wired(totalStarCount, "totalStarCount").SetText(std::to_string(gm.stars));
-    Wired(starCountText, "starCountText").SetText(std::to_string(gm.currentStars));
-    Wired(timeText, "timeText").SetText(std::to_string(gm.currentScore));
+    Required(totalStarCount, "totalStarCount").SetText(std::to_string(gm.stars));
+    Required(starCountText, "starCountText").SetText(std::to_string(gm.currentStars));
+    Required(timeText, "timeText").SetText(std::to_string(gm.currentScore));
 }
 
 void P_GuiManager::OnFrame() {
@@ -103,7 +103,7 @@ void P_GuiManager::OnFrame() {
         if (heldTime >= 1.0f) {
             const int32_t whole = static_cast<int32_t>(heldTime);
             gm.currentScore += whole;
-            Wired(timeText, "timeText").SetText(std::to_string(gm.currentScore));
+            Required(timeText, "timeText").SetText(std::to_string(gm.currentScore));
             timePoints += static_cast<float>(whole);
             heldTime -= static_cast<float>(whole);
         }
@@ -112,7 +112,7 @@ void P_GuiManager::OnFrame() {
             gm.Save();
         }
     }
-    if (!gameStarted) Wired(totalStarCount, "totalStarCount").SetText(std::to_string(gm.stars));
+    if (!gameStarted) Required(totalStarCount, "totalStarCount").SetText(std::to_string(gm.stars));
 }
 
 void P_GuiManager::PlayBtn() {
@@ -121,31 +121,31 @@ void P_GuiManager::PlayBtn() {
     gm.isGameOver = false;
     // The automatic start after a restart flies the skin selected before.
     if (!gm.restart) ShopManager::instance->ShopPlay();
-    Wired(menuPanel, "menuPanel").SetActive(false);
-    Wired(shopMenu, "shopMenu").SetActive(false);
-    Wired(gameMenu, "gameMenu").SetActive(true);
+    Required(menuPanel, "menuPanel").SetActive(false);
+    Required(shopMenu, "shopMenu").SetActive(false);
+    Required(gameMenu, "gameMenu").SetActive(true);
     gameStarted = true;
-    Wired(joystick, "joystick").SetActive(true);
+    Required(joystick, "joystick").SetActive(true);
     CarSpawner::instance->SpawnPlane();
 }
 
 void P_GuiManager::GameOver() {
     gameStarted = false;
-    Wired(joystick, "joystick").SetActive(false);
+    Required(joystick, "joystick").SetActive(false);
     GameManager& gm = *GameManager::instance;
-    Wired(gameOverScore, "gameOverScore").SetText(std::to_string(gm.currentScore));
+    Required(gameOverScore, "gameOverScore").SetText(std::to_string(gm.currentScore));
     // The best as it stood before this run's score could raise it.
-    Wired(gameOverBestScore, "gameOverBestScore")
+    Required(gameOverBestScore, "gameOverBestScore")
         .SetText(std::string("Best ").append(std::to_string(gm.hiScore)));
     if (gm.currentScore > gm.hiScore) {
         gm.hiScore = gm.currentScore;
         gm.Save();
     }
-    Wired(gameOverTimePoints, "gameOverTimePoints")
+    Required(gameOverTimePoints, "gameOverTimePoints")
         .SetText(std::string("+").append(FloatText(timePoints)));
-    Wired(gameOverStarPoints, "gameOverStarPoints")
+    Required(gameOverStarPoints, "gameOverStarPoints")
         .SetText(std::string("+").append(std::to_string(gm.currentStars * 2)));
-    Wired(gameOverMenu, "gameOverMenu").SetActive(true);
+    Required(gameOverMenu, "gameOverMenu").SetActive(true);
 }
 
 void P_GuiManager::Restart() {
@@ -161,17 +161,17 @@ void P_GuiManager::MenuBtn() {
 
 void P_GuiManager::FacebookBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl("fb://page/" + Wired(vars, "vars").facebookBtnUrl);
+    OpenUrl("fb://page/" + Required(vars, "vars").facebookBtnUrl);
 }
 
 void P_GuiManager::TwitterBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl(Wired(vars, "vars").twitterBtnUrl);
+    OpenUrl(Required(vars, "vars").twitterBtnUrl);
 }
 
 void P_GuiManager::RateUsBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl(Wired(vars, "vars").rateButtonUrl);
+    OpenUrl(Required(vars, "vars").rateButtonUrl);
 }
 
 void P_GuiManager::ShareBtn() {

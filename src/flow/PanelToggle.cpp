@@ -1,7 +1,7 @@
 #include "flow/PanelToggle.h"
 
 #include "flow/UIObjects.h"
-#include "flow/Wired.h"
+#include "platform/core/Required.h"
 
 void PanelToggle::DescribeFields(FieldList<PanelToggle>& f) {
     f.Field("button", &PanelToggle::button);
@@ -11,7 +11,7 @@ void PanelToggle::DescribeFields(FieldList<PanelToggle>& f) {
 
 void PanelToggle::OnStart() {
     if (!button) button = GetComponent<Button>();
-    Wired(button, "button").AddListener([this] { Toggle(); });
+    Required(button, "button").AddListener([this] { Toggle(); });
 }
 
 void PanelToggle::Toggle() {

@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Required.h"
 #include "platform/core/Scene.h"
-#include "services/RequireVars.h"
 #include "services/ServicesReport.h"
 
 namespace {
@@ -57,7 +57,7 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::OnStart() {
-    AdSdk::Current().Initialize(RequireVars(vars).admobAppID);
+    AdSdk::Current().Initialize(Required(vars, "vars").admobAppID);
 }
 
 void AdsManager::OnLevelFinishedLoading() {
@@ -71,7 +71,7 @@ void AdsManager::RequestBanner() {
         bannerView.reset();
     }
     // A code outside the table has no position: no banner this time, and the old one is gone.
-    const ManageVariables& config = RequireVars(vars);
+    const ManageVariables& config = Required(vars, "vars");
     const std::optional<AdPosition> position = PositionFor(config.bannerAdPoisiton);
     if (!position) {
         Log::Error("AdsManager: bannerAdPoisiton " + std::to_string(config.bannerAdPoisiton) +
@@ -89,7 +89,7 @@ void AdsManager::RequestInterstitial() {
         interstitial->Destroy();
         interstitial.reset();
     }
-    interstitial = AdSdk::Current().CreateInterstitial(RequireVars(vars).adMobInterstitialID);
+    interstitial = AdSdk::Current().CreateInterstitial(Required(vars, "vars").adMobInterstitialID);
     interstitial->LoadAd(AdRequest::Builder().Build());
     ServicesReport::Get().interstitialRequests++;
 }

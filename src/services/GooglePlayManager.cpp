@@ -1,10 +1,10 @@
 #include "services/GooglePlayManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Required.h"
 #include "platform/core/Scene.h"
 #include "platform/services/LeaderboardService.h"
 #include "progress/GameManager.h"
-#include "services/RequireVars.h"
 #include "services/ServicesReport.h"
 
 GooglePlayManager::GooglePlayManager(const GooglePlayManager& other)
@@ -41,7 +41,7 @@ void GooglePlayManager::ReportScore(int32_t score) {
     if (!service.LocalUserAuthenticated()) return;
     if (!onScoreReported) onScoreReported = [](bool) {};
     // Counted when the outcome is known: a store that is busy answers on a later frame.
-    service.ReportScore(static_cast<int64_t>(score), RequireVars(vars).leaderBoardID,
+    service.ReportScore(static_cast<int64_t>(score), Required(vars, "vars").leaderBoardID,
                         [done = onScoreReported](bool success) {
                             if (success)
                                 ++ServicesReport::Get().leaderboardReports;

@@ -1,8 +1,8 @@
 #include "services/InterstitialPacer.h"
 
+#include "platform/core/Required.h"
 #include "progress/GameManager.h"
 #include "services/AdsManager.h"
-#include "services/RequireVars.h"
 
 void InterstitialPacer::DescribeFields(FieldList<InterstitialPacer>& f) {
     f.Invokable("ShowAd", &InterstitialPacer::ShowAd);
@@ -26,7 +26,7 @@ void InterstitialPacer::OnFrame() {
     if (!gm || !gm->isGameOver || i != 0) return;
     i = 1;
     gm->gamesPlayed += 1;
-    if (gm->gamesPlayed >= RequireVars(vars).showInterstitialAfter) {
+    if (gm->gamesPlayed >= Required(vars, "vars").showInterstitialAfter) {
         gm->gamesPlayed = 0;
         AdsManager::instance->ShowInterstitial();
     }

@@ -1,8 +1,8 @@
 #include "services/LeaderboardiOSManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Required.h"
 #include "platform/core/Scene.h"
-#include "services/RequireVars.h"
 
 void LeaderboardiOSManager::DescribeFields(FieldList<LeaderboardiOSManager>& f) {
     f.Invokable("ShowLeaderboard", &LeaderboardiOSManager::ShowLeaderboard);
@@ -27,7 +27,7 @@ void LeaderboardiOSManager::OnEnable() {
 }
 
 void LeaderboardiOSManager::OnStart() {
-    leaderBoardID = RequireVars(vars).leaderBoardID;
+    leaderBoardID = Required(vars, "vars").leaderBoardID;
 }
 
 void LeaderboardiOSManager::OnLevelFinishedLoading() {}

@@ -6,11 +6,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Required.h"
 #include "platform/services/Clock.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/services/ScreenGrab.h"
 #include "platform/services/Storage.h"
-#include "services/RequireVars.h"
 #include "services/ServicesReport.h"
 
 namespace {
@@ -74,7 +74,7 @@ Routine ShareScreenShot::ShareScreenshot() {
 void ShareScreenShot::ShareMethode() {
     if (kRunningInEditor) return;
     JavaBridge& bridge = JavaBridge::Current();
-    const std::string text = message + " Download " + RequireVars(vars).rateButtonUrl;
+    const std::string text = message + " Download " + Required(vars, "vars").rateButtonUrl;
 
     bridge.FindClass(kIntent);
     std::shared_ptr<JavaObject> intent = bridge.NewObject(kIntent, {});

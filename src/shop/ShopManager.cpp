@@ -6,9 +6,9 @@
 
 #include "config/ManageVariables.h"
 #include "flow/UIObjects.h"
-#include "flow/Wired.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Required.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
@@ -17,12 +17,12 @@
 
 namespace {
 RectTransform& RectOf(GameObject& object) {
-    return Wired(object.GetComponent<RectTransform>(),
-                 ("RectTransform of '" + object.Path() + "'").c_str());
+    return Required(object.GetComponent<RectTransform>(),
+                    ("RectTransform of '" + object.Path() + "'").c_str());
 }
 
 RectTransform& ContentOf(ScrollView* view, const char* field) {
-    return Wired(Wired(view, field).content, "content of the scroll view");
+    return Required(Required(view, field).content, "content of the scroll view");
 }
 }  // namespace
 
@@ -49,22 +49,22 @@ void ShopManager::OnCreate() {
 }
 
 void ShopManager::OnStart() {
-    Wired(shopSelectButton, "shopSelectButton").AddListener([this] { SelectPlane(); });
-    Wired(starText, "starText").SetText(std::to_string(GameManager::instance->stars));
+    Required(shopSelectButton, "shopSelectButton").AddListener([this] { SelectPlane(); });
+    Required(starText, "starText").SetText(std::to_string(GameManager::instance->stars));
     UpdateShopItems();
 }
 
 void ShopManager::UpdateShopItems() {
-    const ManageVariables& v = Wired(vars, "vars");
-    GameObject& content = Wired(scrollContent, "scrollContent");
-    GameObject& item = Wired(shopItemPrefab, "shopItemPrefab");
+    const ManageVariables& v = Required(vars, "vars");
+    GameObject& content = Required(scrollContent, "scrollContent");
+    GameObject& item = Required(shopItemPrefab, "shopItemPrefab");
     GameManager& gm = *GameManager::instance;
     // Products in 64 bits: no item count, width or saved selection can overflow them.
     const int64_t w = scrollItemWidth;
 
     const auto n = static_cast<int64_t>(v.cars.size());
     const float length = static_cast<float>(n * w) + 400;
-    RectOf(Wired(content.Parent(), "parent of scrollContent")).SetSize({length, 250});
+    RectOf(Required(content.Parent(), "parent of scrollContent")).SetSize({length, 250});
     RectOf(content).SetSize({length, 120});
 
     for (std::size_t i = 0; i < v.cars.size(); ++i) {
@@ -75,8 +75,8 @@ void ShopManager::UpdateShopItems() {
         clone->transform().SetLocalPosition(
             {static_cast<float>(static_cast<int64_t>(i) * w) + 200, 0, 0});
 
-        Image& plane = Wired(clone->Child(0)->Child(0)->GetComponent<Image>(),
-                             "Image of the item's frame's first child");
+        Image& plane = Required(clone->Child(0)->Child(0)->GetComponent<Image>(),
+                                "Image of the item's frame's first child");
         plane.SetSprite(v.cars[i].carSprite);
         // Locked skins show as a dark silhouette; the free skin 0 never does.
         if (i >= 1 && !gm.IsSkinOwned(static_cast<int32_t>(i))) plane.SetColor({0, 0, 0, 150});
@@ -101,7 +101,7 @@ void ShopManager::OnFrame() {
 
     // The last entry; a drag past it comes to rest on it and tracks it.
     const auto last =
-        static_cast<float>(std::max<std::size_t>(Wired(vars, "vars").cars.size(), 1) - 1);
+        static_cast<float>(std::max<std::size_t>(Required(vars, "vars").cars.size(), 1) - 1);
 
     // Snap to the nearer item on release; the narrow band between the thresholds (and a
     // NaN position) leaves the content where it is.
@@ -118,9 +118,9 @@ void ShopManager::OnFrame() {
     else if (d <= t2)
         planeIndex = static_cast<int32_t>(std::min(std::fabs(std::ceil(p)), last));
 
-    if (!Wired(shopMenu, "shopMenu").ActiveInHierarchy()) return;
+    if (!Required(shopMenu, "shopMenu").ActiveInHierarchy()) return;
 
-    GameObject& items = Wired(scrollContent, "scrollContent");
+    GameObject& items = Required(scrollContent, "scrollContent");
     for (int i = 0; i < items.ChildCount(); ++i) {
         const float side = i == planeIndex ? 100.0f : 50.0f;
         RectOf(*items.Child(i)->Child(0)).SetSize({side, side});
@@ -128,13 +128,13 @@ void ShopManager::OnFrame() {
 
     GameManager& gm = *GameManager::instance;
     if (gm.IsSkinOwned(planeIndex)) {
-        Wired(PlayBtn, "PlayBtn").SetActive(true);
-        Wired(shopBuy, "shopBuy").SetActive(false);
+        Required(PlayBtn, "PlayBtn").SetActive(true);
+        Required(shopBuy, "shopBuy").SetActive(false);
     } else {
-        Wired(PlayBtn, "PlayBtn").SetActive(false);
-        Wired(shopBuy, "shopBuy").SetActive(true);
-        Wired(starText, "starText")
-            .SetText(std::to_string(Wired(vars, "vars").cars.at(planeIndex).carPrice));
+        Required(PlayBtn, "PlayBtn").SetActive(false);
+        Required(shopBuy, "shopBuy").SetActive(true);
+        Required(starText, "starText")
+            .SetText(std::to_string(Required(vars, "vars").cars.at(planeIndex).carPrice));
     }
 }
 
@@ -142,7 +142,7 @@ void ShopManager::SelectPlane() {
     UIObjects::instance->ButtonPress();
     GameManager& gm = *GameManager::instance;
     // An index past the entries (a scene's starting value) changes nothing.
-    const shopItemData& entry = Wired(vars, "vars").cars.at(planeIndex);
+    const shopItemData& entry = Required(vars, "vars").cars.at(planeIndex);
 
     if (gm.IsSkinOwned(planeIndex)) {
         gm.selectedSkin = planeIndex;
@@ -155,8 +155,8 @@ void ShopManager::SelectPlane() {
         gm.UnlockSkin(planeIndex);
         gm.selectedSkin = planeIndex;
         gm.Save();
-        Wired(starText, "starText").SetText(std::to_string(gm.stars));
-        GameObject& items = Wired(scrollContent, "scrollContent");
+        Required(starText, "starText").SetText(std::to_string(gm.stars));
+        GameObject& items = Required(scrollContent, "scrollContent");
         for (int i = 0; i < items.ChildCount(); ++i) Scene::Current().Destroy(items.Child(i));
         UpdateShopItems();
         return;
@@ -167,8 +167,8 @@ void ShopManager::SelectPlane() {
 void ShopManager::ShopPlay() {
     GameManager& gm = *GameManager::instance;
     // Only an entry of the shop; nothing here may stop the Play button.
-    const bool inShop =
-        planeIndex >= 0 && static_cast<std::size_t>(planeIndex) < Wired(vars, "vars").cars.size();
+    const bool inShop = planeIndex >= 0 &&
+                        static_cast<std::size_t>(planeIndex) < Required(vars, "vars").cars.size();
     if (inShop && gm.IsSkinOwned(planeIndex)) {
         gm.selectedSkin = planeIndex;
         gm.Save();

@@ -10,7 +10,7 @@
 
 #include "config/ManageVariables.h"
 #include "flow/FlowTestScene.h"
-#include "flow/Wired.h"
+#include "platform/core/Required.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/SaveFileWriter.h"
@@ -361,7 +361,7 @@ TEST_F(ShopSkinList, BuyingPastTheListGrowsIt) {
         driver->Click("Canvas/Menu/ShopButton");
         driver->Step();
         ShopManager& shop = *ShopManager::instance;
-        Wired(shop.scroll, "scroll")
+        Required(shop.scroll, "scroll")
             .content->SetAnchoredPosition({-4.0f * shop.scrollItemWidth, 0});
         driver->Step();
         ASSERT_EQ(shop.planeIndex, 4);
