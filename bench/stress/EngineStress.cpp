@@ -11,7 +11,7 @@
 #include <string>
 
 #include "StressRules.h"
-#include "platform/PlatformModule.h"
+#include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/ComponentClass.h"
 #include "platform/core/Engine.h"
@@ -99,27 +99,26 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    RegisterPlatformModule();
     ComponentRegistry::Register<StressMissile>("StressMissile");
     ComponentRegistry::Register<StressTarget>("StressTarget");
 
-    WindowOptions window;
-    window.width = kScreenW;
-    window.height = kScreenH;
-    window.vsync = false;
-    std::unique_ptr<Backend> backend = Backend::Create(!draw, window);
-    std::string error;
-    if (!backend->Open(error)) {
-        std::fprintf(stderr, "engine-stress: %s\n", error.c_str());
+    // The program as the game's is built, on recording services; a window only to draw.
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.engine.seed = seed;
+    options.headless = !draw;
+    options.window.width = kScreenW;
+    options.window.height = kScreenH;
+    options.window.vsync = false;
+    std::unique_ptr<Program> program;
+    try {
+        program = std::make_unique<Program>(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "engine-stress: %s\n", e.what());
         return 1;
     }
-    EngineOptions options;
-    options.assetsDir = CONTRAIL_SOURCE_ASSETS;
-    options.seed = seed;
-    Engine engine(options);
-    backend->Attach(engine);
-    PhysicsWorld physics;
-    engine.AddSystem(&physics);
+    Engine& engine = program->engine();
+    Backend& backend = program->backend();
     engine.LoadScene(CONTRAIL_STRESS_SCENE);
 
     g_tally.placer.emplace(n, seed);
@@ -130,8 +129,8 @@ int main(int argc, char** argv) {
     }
 
     auto step = [&] {
-        backend->PumpEvents();
-        engine.Frame(kStep);
+        backend.PumpEvents();
+        program->Frame(kStep);
     };
     for (int i = 0; i < kWarmUpSteps; ++i) step();
     const long contacts0 = g_tally.contacts, respawns0 = g_tally.respawns;
@@ -144,7 +143,5 @@ int main(int argc, char** argv) {
         "\"contacts\":%ld,\"respawns\":%ld}\n",
         n, draw ? "true" : "false", kMeasuredSteps, seconds / kMeasuredSteps * 1e6,
         (g_tally.contacts - contacts0) / 2, g_tally.respawns - respawns0);
-    engine.RemoveSystem(&physics);
-    backend->Detach(engine);
     return 0;
 }
