@@ -2,8 +2,8 @@
 
 #include "flow/RunState.h"
 #include "flow/UIObjects.h"
-#include "flow/Wired.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Required.h"
 
 void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {
     f.Field("overlay", &PauseMenu::overlay);
@@ -12,8 +12,8 @@ void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {
 }
 
 void PauseMenu::OnStart() {
-    Wired(pauseBtn, "pauseBtn").AddListener([this] { Pause(); });
-    Wired(resumeBtn, "resumeBtn").AddListener([this] { Resume(); });
+    Required(pauseBtn, "pauseBtn").AddListener([this] { Pause(); });
+    Required(resumeBtn, "resumeBtn").AddListener([this] { Resume(); });
     Engine::Current().SubscribeFocusChanged(*this, [this](bool focused) {
         if (!focused) Pause();
     });
@@ -30,13 +30,13 @@ void PauseMenu::Pause() {
     if (engine.Paused() || !RunIsOn()) return;
     engine.SetPaused(true);
     // Shown once paused, so its buttons start while the game stands still.
-    Wired(overlay, "overlay").SetActive(true);
+    Required(overlay, "overlay").SetActive(true);
 }
 
 void PauseMenu::Resume() {
     Engine& engine = Engine::Current();
     if (!engine.Paused()) return;
-    Wired(overlay, "overlay").SetActive(false);
+    Required(overlay, "overlay").SetActive(false);
     engine.SetPaused(false);
     // The click sounds once the game's sounds go on again.
     if (UIObjects* ui = UIObjects::instance.get()) ui->ButtonPress();
