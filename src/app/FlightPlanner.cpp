@@ -83,7 +83,6 @@ FlightPlanner::Choice FlightPlanner::Choose(const SkyView& view, const std::vect
         if (score > bestScore) {
             bestScore = score;
             best.direction = way;
-            best.clearance = clear;
         }
     }
     return best;

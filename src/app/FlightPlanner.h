@@ -20,9 +20,8 @@ struct FlightPlanner {
         Vec2 stick;
     };
     struct Choice {
-        Vec2 direction;       ///< unit vector
-        float clearance = 0;  ///< the closest pass on that way, units between edges
-        float onCourse = 0;   ///< the closest pass if the plane flies on as planned
+        Vec2 direction;      ///< unit vector
+        float onCourse = 0;  ///< the closest pass if the plane flies on as planned
     };
     /// The best way for the plane of `view`, whose hand makes the `pending` moves (in order)
     /// and can make a new one after `delay` seconds, among `missiles`, toward `goals` (the

@@ -1,7 +1,6 @@
 #include "app/PilotHands.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"

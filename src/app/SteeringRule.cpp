@@ -33,15 +33,6 @@ Pass PassOf(Vec2 plane, const SkyView::Thing& m) {
 }
 }  // namespace
 
-bool SteeringRule::Threatened(Vec2 plane, const std::vector<SkyView::Thing>& missiles) const {
-    for (const SkyView::Thing& m : missiles) {
-        Pass p = PassOf(plane, m);
-        if (p.coming && p.time < lookAhead && p.miss < danger) return true;
-        if ((plane - m.position).Magnitude() < room * 0.5f) return true;
-    }
-    return false;
-}
-
 Vec2 SteeringRule::Direction(Vec2 plane, const std::vector<SkyView::Thing>& missiles,
                              const std::vector<Vec2>& goals) const {
     Vec2 want{};

@@ -18,6 +18,4 @@ struct SteeringRule {
     /// `plane`, with `missiles` and the things worth taking, the best first, in `goals`.
     Vec2 Direction(Vec2 plane, const std::vector<SkyView::Thing>& missiles,
                    const std::vector<Vec2>& goals) const;
-    /// Whether any of `missiles` is about to pass dangerously close.
-    bool Threatened(Vec2 plane, const std::vector<SkyView::Thing>& missiles) const;
 };

@@ -190,7 +190,9 @@ TEST_F(OnScreenTest, AMissileUnderTheBannerIsNotSeen) {
     EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.size(), 1u) << "just above the banner";
     missile->transform().SetPosition({0, -5.2f, 0});
     EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.empty(), coversTheArea && bottom > -5.2f);
-    if (coversTheArea) EXPECT_GT(bottom, -5.2f) << "the banner hides the bottom of the sky";
+    if (coversTheArea) {
+        EXPECT_GT(bottom, -5.2f) << "the banner hides the bottom of the sky";
+    }
     sdk.Overlay()->Detach();
 }
 
