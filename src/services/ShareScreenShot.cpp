@@ -11,6 +11,7 @@
 #include "platform/services/JavaBridge.h"
 #include "platform/services/ScreenGrab.h"
 #include "platform/services/Storage.h"
+#include "platform/ui/Toast.h"
 #include "services/ServicesReport.h"
 
 namespace {
@@ -57,16 +58,22 @@ void ShareScreenShot::ButtonShare() {
 Routine ShareScreenShot::ShareScreenshot() {
     isProcessing = true;
     co_await WaitForEndOfFrame();
+    bool written = false;
     try {
         const std::vector<uint8_t> png = ScreenGrab::CapturePng();
         destination =
             Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) + ".png";
         if (!storage::WriteFileAtomic(destination, png))
             throw std::runtime_error(destination + ": cannot write the screenshot");
+        written = true;
         ServicesReport::Get().lastScreenshot = destination;
         ShareMethode();
+        // Where the picture went, and that the message waits on the clipboard.
+        Toast::Show("Screenshot saved: " + destination + "\nShare text copied to the clipboard");
     } catch (const std::exception& e) {
         Log::Error(std::string("ShareScreenShot: share stopped: ") + e.what());
+        Toast::Show(written ? "Screenshot saved: " + destination + "\nIt could not be shared"
+                            : "The screenshot could not be saved");
     }
     isProcessing = false;
 }

@@ -3,6 +3,8 @@
 
 #include "services/ShareScreenShot.h"
 
+#include "platform/ui/Toast.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +94,10 @@ TEST_F(Sharing, TheFileIsNamedByTheLocalTimeAndASecondShareInTheSameSecondReplac
     EXPECT_EQ(share->Destination(), expected.string());
     EXPECT_EQ(ServicesReport::Get().lastScreenshot, expected.string());
     EXPECT_EQ(Contents(expected), "frame 1");
+    // The player is told where the picture is and that the text is ready to paste.
+    ASSERT_NE(Toast::Current(), nullptr);
+    EXPECT_EQ(Toast::Current()->Showing(),
+              "Screenshot saved: " + expected.string() + "\nShare text copied to the clipboard");
 
     share->ButtonShare();
     driver.Step();
@@ -229,6 +235,8 @@ TEST_F(SharingWithoutADataFolder, AFailedWriteEndsTheRoutine) {
     EXPECT_EQ(Started(), 0);
     EXPECT_TRUE(Logged("cannot write the screenshot"));
     EXPECT_EQ(ServicesReport::Get().lastScreenshot, "");
+    ASSERT_NE(Toast::Current(), nullptr);
+    EXPECT_EQ(Toast::Current()->Showing(), "The screenshot could not be saved");
 }
 
 }  // namespace
