@@ -184,6 +184,7 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
     const float scale = layout.areaH / 1920.0f;
     // The keyboard focus's button, ringed once everything is drawn.
     std::optional<PixelRect> focusRing;
+    const GameObject* focusedObject = nullptr;
     Canvas::ForEachDrawn(scene, [&](GameObject& object) {
         auto* rect = object.GetComponent<RectTransform>();
         if (!rect) return;
@@ -198,7 +199,10 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
         Vec2 bottomRight = layout.CanvasToPixel({r.x + r.w, r.y}, reference);
         PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
         if (dst.w <= 0 || dst.h <= 0) return;
-        if (auto* b = object.GetComponent<Button>(); b && b->IsFocused()) focusRing = dst;
+        if (auto* b = object.GetComponent<Button>(); b && b->IsFocused()) {
+            focusRing = dst;
+            focusedObject = &object;
+        }
 
         if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
             Rgba32 c = image->color;
@@ -219,6 +223,8 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
                         to.h = tex.h * fit;
                         to.x = dst.x + (dst.w - to.w) / 2;
                         to.y = dst.y + (dst.h - to.h) / 2;
+                        // The ring hugs the art a player sees, not the wider hit area.
+                        if (&object == focusedObject) focusRing = to;
                         // Rasterise at the size it really shows.
                         if (to.w < dst.w * 0.8f) tex = device_->Picture(image->sprite->path, to.w);
                     }

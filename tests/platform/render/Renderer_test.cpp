@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/ui/Button.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
 #include "support/TestDriver.h"
@@ -142,6 +143,21 @@ TEST(RendererTest, DrawsTheCanvasOverTheWorld) {
     for (int y = 860; y < 1060; y += 2)
         for (int x = 200; x < 880; x += 2) yellow += Near(f.At(x, y), {255, 255, 0}, 40);
     EXPECT_GT(yellow, 1000) << "the label's letters are drawn over the sprites";
+}
+
+TEST(RendererTest, TheFocusRingHugsTheButtonsArtNotItsWiderRectangle) {
+    // A 900 x 140 button whose 3:1 art shows 420 wide in the middle (x 330 to 750).
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Wide", "components": [{"type": "RectTransform", "size": [900, 140]},
+        {"type": "Image", "sprite": "sprites/ui/button_bg.svg"}, {"type": "Button"}]}]})"));
+    driver.Get<Button>("Canvas/Wide")->SetFocused(true);
+    driver.Step();
+    Frame f = Capture(driver);
+    const Rgb gold{255, 214, 90};
+    EXPECT_TRUE(Near(f.At(313, 960), gold)) << "the band stands just left of the art";
+    EXPECT_TRUE(Near(f.At(767, 960), gold)) << "and just right of it";
+    EXPECT_TRUE(Near(f.At(73, 960), {100, 100, 100})) << "not out at the rectangle's edge";
 }
 
 TEST(RendererTest, CapturesAsRgbPngAtTheScreenSize) {
