@@ -71,25 +71,30 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
 }
 
 void App::RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay) {
+    // Everything the frame needs is held by value or lives on past Main's frame loop: in a
+    // browser this function has returned by the time the frames run.
     Backend& backend = program.backend();
     const Autopilot* pilot = program.pilot();
     const double scriptEnd = program.ScriptEnd();
     const float dt = static_cast<float>(cl.dt);
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
-    for (long frame = 0;; ++frame) {
-        if (cl.frames >= 0 && frame >= cl.frames) break;
+    backend.RunLoop([&program, &backend, &cl, pilot, scriptEnd, replay, dt, untilScriptEnds,
+                     frame = 0L]() mutable {
+        if (cl.frames >= 0 && frame >= cl.frames) return false;
         // The limits count the program's own time, which goes on while the game is paused.
-        if (cl.seconds >= 0 && Time::programTime() + 1e-9 >= cl.seconds) break;
-        if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) break;
-        if (untilScriptEnds && Time::programTime() + 1e-9 >= scriptEnd + kScriptTail) break;
-        if (program.engine().QuitRequested() || !backend.PumpEvents()) break;
+        if (cl.seconds >= 0 && Time::programTime() + 1e-9 >= cl.seconds) return false;
+        if (pilot && cl.runs > 0 && pilot->RunsPlayed() >= cl.runs) return false;
+        if (untilScriptEnds && Time::programTime() + 1e-9 >= scriptEnd + kScriptTail) return false;
+        if (program.engine().QuitRequested() || !backend.PumpEvents()) return false;
         // A given --dt fixes every frame's time, in a window too (repeatable demos and shots).
         float frameTime = backend.FrameTime(dt);
         if (cl.dtGiven) frameTime = dt;
         // A replay gives its recorded times and ends with its last frame.
-        if (replay && !replay->NextFrame(frameTime)) break;
+        if (replay && !replay->NextFrame(frameTime)) return false;
         program.Frame(frameTime);
-    }
+        ++frame;
+        return true;
+    });
 }
 
 int App::Main(int argc, char** argv) {

@@ -8,9 +8,15 @@
 #include "platform/services/DesktopJavaBridge.h"
 #include "platform/services/HouseAdSdk.h"
 #include "platform/services/SqliteLeaderboard.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/web/WebJavaBridge.h"
+using Bridge = WebJavaBridge;
+#else
+using Bridge = DesktopJavaBridge;
+#endif
 
 DesktopServices::DesktopServices(const std::string& dataDir, bool signedIn)
-    : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<DesktopJavaBridge>()) {
+    : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<Bridge>()) {
     // The game plays on without a leaderboard; each report then logs why it was not sent.
     try {
         leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), signedIn);

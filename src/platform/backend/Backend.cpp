@@ -1,12 +1,23 @@
 #include "platform/backend/Backend.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlHost.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebBackend.h"
+using WindowBackend = WebBackend;
+#else
+#include "platform/backend/sdl/SdlBackend.h"
+using WindowBackend = SdlBackend;
+#endif
 
 std::unique_ptr<Backend> Backend::Create(bool headless, const WindowOptions& window) {
     if (headless) return std::make_unique<HeadlessBackend>();
-    return std::make_unique<SdlBackend>(window);
+    return std::make_unique<WindowBackend>(window);
+}
+
+void Backend::RunLoop(std::function<bool()> frame) {
+    while (frame()) {
+    }
 }
 
 void Backend::Attach(Engine& engine) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     /// Seconds between two refreshes of the display the game shows on (1/60 headless).
     virtual double DisplayInterval() const { return 1.0 / 60; }
     virtual bool Headless() const = 0;
+    /// Calls `frame` once per frame until it returns false. Here a plain loop; a browser
+    /// page instead hands each call to the browser's frame callback and returns at once
+    /// without coming back, so `frame` must own (or outlive-reference) what it uses.
+    virtual void RunLoop(std::function<bool()> frame);
     /// The sound output for the audio system (after Open; it outlives the audio system).
     virtual AudioDevice& audioDevice() = 0;
     /// Links and the clipboard.

@@ -172,6 +172,12 @@ bool InputSystem::PointerHeld() const {
     return gamepad_.x != 0 || gamepad_.y != 0;
 }
 
+bool InputSystem::HoldsTarget(const Component* target) const {
+    for (const Pointer& p : pointers_)
+        if (p.target.get() == target) return true;
+    return false;
+}
+
 InputSystem::Pointer* InputSystem::FindPointer(int64_t id) {
     for (Pointer& p : pointers_)
         if (p.id == id) return &p;
@@ -239,7 +245,13 @@ void InputSystem::Process(const RawEvent& e) {
             } else {
                 // The joystick or empty space: this is the steering pointer.
                 p.steering = true;
-                if (auto* j = dynamic_cast<Joystick*>(hit)) j->PointTo(e.at);
+                auto* j = dynamic_cast<Joystick*>(hit);
+                // The stick stays with the finger that took it: a second finger landing on
+                // it neither moves it nor, when lifted, lets it go.
+                if (j && HoldsTarget(j))
+                    p.target = nullptr;
+                else if (j)
+                    j->PointTo(e.at);
             }
             pointers_.push_back(p);
             break;

@@ -109,6 +109,8 @@ private:
     void Process(const RawEvent& e);
     void Run(const InputCommand& c);
     Pointer* FindPointer(int64_t id);
+    /// Whether a pointer already down has `target` as its widget.
+    bool HoldsTarget(const Component* target) const;
     void Cancel(Pointer& p);
     // Lets go of every pointer, key and the stick.
     void LetGo();

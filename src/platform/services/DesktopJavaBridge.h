@@ -56,9 +56,11 @@ public:
     /// Copies (not references) of the intents started so far, oldest first.
     const std::vector<Intent>& StartedIntents() const { return started_; }
 
-private:
-    void StartActivity(const Intent& intent);
+protected:
+    /// Starting an intent on this machine; a browser page shares through the page instead.
+    virtual void StartActivity(const Intent& intent);
 
+private:
     std::shared_ptr<JavaObject> activity_;
     std::vector<Intent> started_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestDriver.h"
 
@@ -66,4 +67,32 @@ TEST(JoystickTest, LettingGoOrHidingTheJoystickGivesZero) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
     EXPECT_EQ(Input::GetAxis("Vertical"), 0);
     EXPECT_TRUE(Input::PointerHeld()) << "the finger is still down, the joystick only hidden";
+}
+
+// Two thumbs on a phone: the stick stays with the first finger on it.
+TEST(JoystickTest, ASecondFingerOnTheStickNeitherMovesNorReleasesIt) {
+    TestDriver driver;
+    driver.LoadSceneText(kStickScene);
+    InputSystem& in = driver.input();
+    const Vec2 centre{540, 360};
+    in.PointerDown(1, centre);
+    in.PointerMove(1, centre + Vec2{150, 0});
+    driver.Step();
+    ASSERT_NEAR(Input::GetAxis("Horizontal"), 1, 1e-4f);
+
+    in.PointerDown(2, centre + Vec2{-100, 40});
+    in.PointerMove(2, centre + Vec2{-150, 0});
+    driver.Step();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1, 1e-4f) << "the second finger took the stick";
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0, 1e-4f);
+
+    in.PointerUp(2, centre + Vec2{-150, 0});
+    driver.Step();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1, 1e-4f) << "lifting the second finger let go";
+    EXPECT_TRUE(Input::PointerHeld());
+
+    in.PointerUp(1, centre + Vec2{150, 0});
+    driver.Step();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_FALSE(Input::PointerHeld());
 }

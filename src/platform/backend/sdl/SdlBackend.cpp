@@ -209,6 +209,7 @@ void SdlBackend::PadButton(uint8_t button) {
 bool SdlBackend::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        Reword(e);
         switch (e.type) {
             case SDL_QUIT:
                 quit_ = true;

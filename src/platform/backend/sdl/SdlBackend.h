@@ -31,6 +31,11 @@ public:
     AudioDevice& audioDevice() override { return *audio_; }
     Host& host() override { return host_; }
 
+protected:
+    /// Lets a derived backend reword an event before it is handled (a browser tab being
+    /// hidden counts as losing focus).
+    virtual void Reword(SDL_Event& event) { (void)event; }
+
 private:
     // A point in window coordinates, in canvas units.
     Vec2 ToCanvas(float windowX, float windowY) const;
