@@ -1,14 +1,13 @@
 // The browser build as a phone plays it: served from 127.0.0.1, driven in Chromium with
 // touch in a 390 x 844 viewport. Taps Play, holds and moves the joystick with one finger
 // while a second finger lands on it, checks the run on a screenshot and in the program's
-// report, plays the run to its end, reloads and finds the wallet and best score kept, then
+// report, pauses it by hiding the tab, plays the run to its end, reloads and finds the wallet and best score kept, then
 // goes offline and starts the game again from the service worker's cache.
 //
 // Usage: node page_test.mjs BUILD_WEB_DIR [SCREENSHOT.png]
 // Exits 77 (skipped, with one line saying why) when the build, the browser or its driver is
 // missing. CONTRAIL_CHROMIUM names the browser when it is not `chromium` on PATH.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
@@ -52,31 +51,9 @@ try {
 } catch {
   skip('playwright-core is not installed in tests/web (scripts/web installs it)');
 }
+const { serve, launchOptions } = await import('./serve.mjs');
 
-// ---- A static server, as a web host would be ----
-const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png', '.json': 'application/json',
-};
-const server = http.createServer((req, res) => {
-  let p = decodeURIComponent(new URL(req.url, 'http://host').pathname);
-  if (p.endsWith('/')) p += 'index.html';
-  const file = path.join(root, path.normalize(p));
-  if (!file.startsWith(root + path.sep)) {
-    res.writeHead(403).end();
-    return;
-  }
-  fs.readFile(file, (err, data) => {
-    if (err) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    res.end(data);
-  });
-});
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const server = await serve(root);
 const url = `http://127.0.0.1:${server.address().port}/`;
 
 // ---- Where things are on the screen, from the scene file ----
@@ -151,14 +128,7 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-const root_ = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  // Chromium will not start as root inside its sandbox; everyone else keeps it.
-  chromiumSandbox: !root_,
-  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'],
-});
+const browser = await chromium.launch(launchOptions(chromiumPath));
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
@@ -225,21 +195,29 @@ try {
   check(!runShot.equals(menuShot), 'the run looks different from the menu');
   await touch('touchEnd', []);
 
+  // Hiding the tab pauses the run and writes the save folder back; Resume plays on.
+  const syncsBefore = await page.evaluate(() => Module.syncs);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+      configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await waitFor(page, 'a pause when the tab is hidden', (r) => r.paused === true, 5);
+  await page.waitForFunction((n) => Module.syncs > n, syncsBefore, { timeout: 5000 });
+  check(true, 'hiding the tab pauses the run and writes the save folder back');
+  await setHidden(false);
+  const resume = await toPage(page, canvasPoint(['Pause', 'Panel', 'Resume']));
+  await page.touchscreen.tap(resume.x, resume.y);
+  await waitFor(page, 'the run again after Resume', (r) => !r.paused && r.state === 'run', 5);
+  check(true, 'Resume plays on');
+
   // Play on until the missiles end the run; the game saves the result.
   const over = await waitFor(page, 'the end of the run', (r) => r.state === 'gameover', 120);
   check(over.hiScore > 0, `the run ends with a best score (${over.hiScore}, wallet ${over.stars})`);
   await page.waitForFunction(() => Module.syncs > 0, null, { timeout: 10000 });
   await page.waitForTimeout(500);
-
-  // A hidden tab writes back and lets go of what is held.
-  const syncsBefore = await page.evaluate(() => Module.syncs);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction((n) => Module.syncs > n, syncsBefore, { timeout: 5000 });
-  check(true, 'hiding the page writes the save folder back to the browser');
 
   // Progress survives a reload.
   await openMenu(page);
