@@ -1,14 +1,11 @@
 #include "app/SkyView.h"
 
-#include <algorithm>
 #include <string>
 
 #include "flight/CarController.h"
 #include "indicators/P_SignController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/services/HouseAdOverlay.h"
-#include "platform/ui/RectTransform.h"
 #include "threats/EnemyController.h"
 
 namespace {
@@ -70,24 +67,8 @@ void FindPlane(Scene& scene, SkyView& view) {
 SkyView::Rect SkyView::Shown(Scene& scene) {
     Camera* camera = Camera::Main();
     if (!camera) return {};
-    Rect r{camera->CanvasToWorld({0, 0}), camera->CanvasToWorld({1080, 1920})};
-    // A banner drawn over the 9:16 area hides the strip of sky under it.
-    for (Component* c : scene.Components()) {
-        auto* overlay = dynamic_cast<HouseAdOverlay*>(c);
-        if (!overlay || !overlay->IsLive() || !overlay->Banner()) continue;
-        GameObject* banner = overlay->Banner();
-        auto* rect = banner->GetComponent<RectTransform>();
-        if (!banner->ActiveInHierarchy() || !rect) continue;
-        RectTransform::Rect b = rect->CanvasRect();
-        float bottom = camera->CanvasToWorld({0, b.y}).y;
-        float top = camera->CanvasToWorld({0, b.y + b.h}).y;
-        if (top <= r.min.y || bottom >= r.max.y) continue;  // outside the area
-        if (bottom <= r.min.y)
-            r.min.y = std::min(top, r.max.y);
-        else if (top >= r.max.y)
-            r.max.y = std::max(bottom, r.min.y);
-    }
-    return r;
+    // The whole view shows: an ad banner has its own strip outside the 9:16 area.
+    return {camera->CanvasToWorld({0, 0}), camera->CanvasToWorld({1080, 1920})};
 }
 
 SkyView SkyView::OnScreen(Scene& scene) {

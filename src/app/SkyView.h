@@ -44,7 +44,7 @@ struct SkyView {
     static SkyView OnScreen(Scene& scene);
     /// Every missile, star and pick-up in the world, where it really is.
     static SkyView Everything(Scene& scene);
-    /// The world the window shows: the camera's view as drawn into the 9:16 area, less the
-    /// part an ad banner covers. Empty (min = max) without a camera.
+    /// The world the window shows: the camera's view as drawn into the 9:16 area (an ad
+    /// banner never covers it). Empty (min = max) without a camera.
     static Rect Shown(Scene& scene);
 };

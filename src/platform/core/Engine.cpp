@@ -58,6 +58,10 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
+Engine* Engine::Running() {
+    return g_current;
+}
+
 Engine& Engine::Current() {
     if (!g_current) throw std::logic_error("no engine is running");
     return *g_current;

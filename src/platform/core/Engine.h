@@ -59,6 +59,8 @@ public:
 
     /// The running engine. Exactly one exists at a time.
     static Engine& Current();
+    /// The running engine, or nullptr when none exists.
+    static Engine* Running();
 
     Scene& scene() { return *scene_; }
     Resources& resources() { return *resources_; }

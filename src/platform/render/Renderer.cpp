@@ -48,6 +48,11 @@ PixelRect AreaRect(const ScreenLayout& l) {
     float x0 = std::floor(l.areaX), y0 = std::floor(l.areaY);
     return {x0, y0, std::ceil(l.areaX + l.areaW) - x0, std::ceil(l.areaY + l.areaH) - y0};
 }
+
+PixelRect StripRect(const ScreenLayout& l) {
+    float y0 = std::floor(l.stripY);
+    return {0, y0, static_cast<float>(l.width), std::ceil(l.stripY + l.stripH) - y0};
+}
 }  // namespace
 
 Renderer::Renderer() {
@@ -76,7 +81,10 @@ int Renderer::Height() const {
 }
 
 ScreenLayout Renderer::Layout() const {
-    return ScreenLayout::For(Width(), Height());
+    Engine* engine = Engine::Running();
+    return ScreenLayout::For(
+        Width(), Height(),
+        engine ? Canvas::ShownStrip(engine->scene()) : ScreenLayout::Strip::none);
 }
 
 void Renderer::Render() {
@@ -104,7 +112,12 @@ void Renderer::Draw() {
     device_->SetClip(&area);
     Scene& scene = engine.scene();
     DrawWorld(scene, layout, skyCleared);
-    DrawCanvases(scene, layout);
+    DrawCanvases(scene, layout, false);
+    if (layout.strip != ScreenLayout::Strip::none) {
+        PixelRect strip = StripRect(layout);
+        device_->SetClip(&strip);
+        DrawCanvases(scene, layout, true);
+    }
     device_->SetClip(nullptr);
     device_->EndFrame();
     drawnThisFrame_ = true;
@@ -180,76 +193,91 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
     }
 }
 
-void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout) {
-    const float scale = layout.areaH / 1920.0f;
+void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip) {
+    const float scale = strip ? layout.StripScale() : layout.areaH / 1920.0f;
     // The keyboard focus's button, ringed once everything is drawn.
     std::optional<PixelRect> focusRing;
-    const GameObject* focusedObject = nullptr;
-    Canvas::ForEachDrawn(scene, [&](GameObject& object) {
-        auto* rect = object.GetComponent<RectTransform>();
-        if (!rect) return;
-        Vec2 reference{1080, 1920};
-        for (GameObject* up = &object; up; up = up->Parent())
-            if (auto* c = up->GetComponent<Canvas>()) {
-                reference = c->referenceResolution;
-                break;
+    Canvas::ForEachDrawn(
+        scene,
+        [&](GameObject& object) {
+            if (auto* own = object.GetComponent<Canvas>(); own && own->background.a > 0) {
+                const Rgba32 c = own->background;
+                device_->FillRect(
+                    strip ? StripRect(layout)
+                          : PixelRect{layout.areaX, layout.areaY, layout.areaW, layout.areaH},
+                    c, c.a == 255 ? Blend::None : Blend::Alpha);
             }
-        RectTransform::Rect r = rect->CanvasRect();
-        Vec2 topLeft = layout.CanvasToPixel({r.x, r.y + r.h}, reference);
-        Vec2 bottomRight = layout.CanvasToPixel({r.x + r.w, r.y}, reference);
-        PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-        if (dst.w <= 0 || dst.h <= 0) return;
-        if (auto* b = object.GetComponent<Button>(); b && b->IsFocused()) {
-            focusRing = dst;
-            focusedObject = &object;
-        }
-
-        if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
-            Rgba32 c = image->color;
-            if (auto* b = object.GetComponent<Button>(); b && b->IsPressed()) {
-                float keep = 1 - std::clamp(b->pressedDarken, 0.0f, 1.0f);
-                c = {static_cast<uint8_t>(c.r * keep), static_cast<uint8_t>(c.g * keep),
-                     static_cast<uint8_t>(c.b * keep), c.a};
-            }
-            if (c.a > 0 && !image->sprite) {
-                device_->FillRect(dst, c, Blend::Alpha);
-            } else if (c.a > 0) {
-                DeviceTexture tex = device_->Picture(image->sprite->path, dst.w);
-                if (tex) {
-                    PixelRect to = dst;
-                    if (image->preserveAspect && tex.w > 0 && tex.h > 0) {
-                        float fit = std::min(dst.w / tex.w, dst.h / tex.h);
-                        to.w = tex.w * fit;
-                        to.h = tex.h * fit;
-                        to.x = dst.x + (dst.w - to.w) / 2;
-                        to.y = dst.y + (dst.h - to.h) / 2;
-                        // The ring hugs the art a player sees, not the wider hit area.
-                        if (&object == focusedObject) focusRing = to;
-                        // Rasterise at the size it really shows.
-                        if (to.w < dst.w * 0.8f) tex = device_->Picture(image->sprite->path, to.w);
-                    }
-                    if (tex) device_->Draw(tex, to, c, Blend::Alpha);
-                }
-            }
-        }
-
-        if (auto* text = object.GetComponent<Text>();
-            text && text->IsEnabled() && text->color.a > 0) {
-            int px = static_cast<int>(std::lround(text->fontSize * scale));
-            int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
-            DeviceTexture tex =
-                device_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
-            if (tex) {
-                float x = align == 0   ? dst.x
-                          : align == 2 ? dst.x + dst.w - tex.w
-                                       : dst.x + (dst.w - tex.w) / 2;
-                PixelRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
-                             static_cast<float>(tex.h)};
-                device_->Draw(tex, to, text->color, Blend::Alpha);
-            }
-        }
-    });
+            DrawWidget(object, layout, strip, scale, focusRing);
+        },
+        strip);
     if (focusRing) DrawFocusRing(*focusRing, scale);
+}
+
+void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool strip, float scale,
+                          std::optional<PixelRect>& focusRing) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    Vec2 reference{1080, 1920};
+    for (GameObject* up = &object; up; up = up->Parent())
+        if (auto* c = up->GetComponent<Canvas>()) {
+            reference = c->referenceResolution;
+            break;
+        }
+    RectTransform::Rect r = rect->CanvasRect();
+    auto toPixel = [&](Vec2 p) {
+        return strip ? layout.StripToPixel(p) : layout.CanvasToPixel(p, reference);
+    };
+    Vec2 topLeft = toPixel({r.x, r.y + r.h});
+    Vec2 bottomRight = toPixel({r.x + r.w, r.y});
+    PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    auto* button = object.GetComponent<Button>();
+    const bool focused = button && button->IsFocused();
+    if (focused) focusRing = dst;
+
+    if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
+        Rgba32 c = image->color;
+        if (auto* b = object.GetComponent<Button>(); b && b->IsPressed()) {
+            float keep = 1 - std::clamp(b->pressedDarken, 0.0f, 1.0f);
+            c = {static_cast<uint8_t>(c.r * keep), static_cast<uint8_t>(c.g * keep),
+                 static_cast<uint8_t>(c.b * keep), c.a};
+        }
+        if (c.a > 0 && !image->sprite) {
+            device_->FillRect(dst, c, Blend::Alpha);
+        } else if (c.a > 0) {
+            DeviceTexture tex = device_->Picture(image->sprite->path, dst.w);
+            if (tex) {
+                PixelRect to = dst;
+                if (image->preserveAspect && tex.w > 0 && tex.h > 0) {
+                    float fit = std::min(dst.w / tex.w, dst.h / tex.h);
+                    to.w = tex.w * fit;
+                    to.h = tex.h * fit;
+                    to.x = dst.x + (dst.w - to.w) / 2;
+                    to.y = dst.y + (dst.h - to.h) / 2;
+                    // The ring hugs the art a player sees, not the wider hit area.
+                    if (focused) focusRing = to;
+                    // Rasterise at the size it really shows.
+                    if (to.w < dst.w * 0.8f) tex = device_->Picture(image->sprite->path, to.w);
+                }
+                if (tex) device_->Draw(tex, to, c, Blend::Alpha);
+            }
+        }
+    }
+
+    if (auto* text = object.GetComponent<Text>(); text && text->IsEnabled() && text->color.a > 0) {
+        int px = static_cast<int>(std::lround(text->fontSize * scale));
+        int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
+        DeviceTexture tex =
+            device_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
+        if (tex) {
+            float x = align == 0   ? dst.x
+                      : align == 2 ? dst.x + dst.w - tex.w
+                                   : dst.x + (dst.w - tex.w) / 2;
+            PixelRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
+                         static_cast<float>(tex.h)};
+            device_->Draw(tex, to, text->color, Blend::Alpha);
+        }
+    }
 }
 
 void Renderer::DrawFocusRing(const PixelRect& r, float scale) {

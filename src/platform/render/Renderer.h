@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ public:
     /// The screen's size in pixels.
     int Width() const;
     int Height() const;
-    /// Where the 9:16 area is on the screen now.
+    /// Where the 9:16 area and the banner strip are on the screen now (the strip shows while
+    /// a strip canvas does).
     ScreenLayout Layout() const;
 
     /// Draws the scene as it stands now.
@@ -48,7 +50,12 @@ public:
 private:
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
     void DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared);
-    void DrawCanvases(Scene& scene, const ScreenLayout& layout);
+    /// The canvases of the 9:16 area, or those of the banner strip.
+    void DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip);
+    /// One widget's image and label; `scale` is pixels per canvas unit. A focused button's
+    /// rectangle goes to `focusRing`.
+    void DrawWidget(GameObject& object, const ScreenLayout& layout, bool strip, float scale,
+                    std::optional<PixelRect>& focusRing);
     void DrawFocusRing(const PixelRect& buttonRect, float scale);
 
     RenderDevice* device_ = nullptr;

@@ -51,6 +51,7 @@ HouseAdOverlay* HouseAdOverlay::Create(HouseAdSdk& sdk) {
     overlay->Build();
     overlay->Sync();
     scene.KeepAcrossReloads(root);
+    scene.KeepAcrossReloads(overlay->banner_);
     return overlay;
 }
 
@@ -58,9 +59,13 @@ void HouseAdOverlay::Build() {
     GameObject& root = gameObject();
     const Rgba32 white{255, 255, 255, 255};
 
-    banner_ = Place(&root, "Banner", {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
-    // See-through enough that edge indicators under a bottom banner still show.
-    banner_->AddComponent<Image>()->color = {18, 42, 86, 170};
+    // The banner is a canvas of its own in the strip the screen keeps for it, outside the
+    // game's 9:16 area, so that it never hides the game's warnings.
+    banner_ = Scene::Current().CreateObject("HouseBanner");
+    auto* strip = banner_->AddComponent<Canvas>();
+    strip->referenceResolution = ScreenLayout::kStripReference;
+    strip->sortingOrder = kSortingOrder;
+    strip->background = {18, 42, 86, 255};
     auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {96, 96})->AddComponent<Image>();
     icon->sprite = Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
     Label(banner_, "Text", "Contrail \xE2\x80\x94 fly farther with the Ace skin!", {60, 12},
@@ -109,8 +114,8 @@ void HouseAdOverlay::Sync() {
         const bool top = banner->position == AdPosition::Top ||
                          banner->position == AdPosition::TopLeft ||
                          banner->position == AdPosition::TopRight;
-        auto* rect = banner_->GetComponent<RectTransform>();
-        rect->anchor = rect->pivot = {0.5f, top ? 1.0f : 0.0f};
+        banner_->GetComponent<Canvas>()->placement =
+            top ? Canvas::Placement::topStrip : Canvas::Placement::bottomStrip;
     }
     if (banner_->ActiveSelf() != (banner != nullptr)) banner_->SetActive(banner != nullptr);
     const bool covering = sdk_ && sdk_->ShowingInterstitial();

@@ -32,13 +32,26 @@ void Visit(GameObject& object, const std::function<void(GameObject&)>& visit) {
 }
 }  // namespace
 
-void Canvas::ForEachDrawn(const Scene& scene, const std::function<void(GameObject&)>& visit) {
+void Canvas::ForEachDrawn(const Scene& scene, const std::function<void(GameObject&)>& visit,
+                          bool strip) {
     std::vector<Canvas*> canvases;
     for (auto& root : scene.Roots())
         if (!root->IsDestroyed()) FindCanvases(*root, canvases);
+    std::erase_if(canvases, [&](Canvas* c) { return c->InStrip() != strip; });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) Visit(c->gameObject(), visit);
+}
+
+ScreenLayout::Strip Canvas::ShownStrip(const Scene& scene) {
+    std::vector<Canvas*> canvases;
+    for (auto& root : scene.Roots())
+        if (!root->IsDestroyed()) FindCanvases(*root, canvases);
+    for (Canvas* c : canvases) {
+        if (c->placement == Placement::topStrip) return ScreenLayout::Strip::top;
+        if (c->placement == Placement::bottomStrip) return ScreenLayout::Strip::bottom;
+    }
+    return ScreenLayout::Strip::none;
 }
 
 Component* Canvas::HitTest(const Scene& scene, Vec2 canvasPoint) {

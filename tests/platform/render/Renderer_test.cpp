@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/services/HouseAdSdk.h"
 #include "platform/ui/Button.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
@@ -208,4 +210,56 @@ TEST(RendererTest, APictureFileThatCannotBeReadIsLoggedAndSkipped) {
     for (const std::string& line : Log::Lines())
         logged += line.find("cannot draw the picture") != std::string::npos;
     EXPECT_EQ(logged, 2) << "each file is logged once";
+}
+
+// The house banner shown at the bottom or the top never covers an edge indicator: with the
+// camera and the plane at the origin the four corner indicators stand at (+-2.7, +-4.7),
+// near the view's edges, and each shows whole, in every window shape; the banner shows in
+// its strip outside the game's area.
+TEST(RendererTest, TheHouseBannerLeavesTheCornerIndicatorsInView) {
+    struct Shape {
+        const char* what;
+        int w, h;
+    } shapes[] = {
+        {"portrait window", 540, 960}, {"wide window", 1280, 720}, {"tall phone", 540, 1170}};
+    std::string corners;
+    for (float x : {-2.7f, 2.7f})
+        for (float y : {-4.7f, 4.7f})
+            corners += R"(, {"name": "Sign", "position": [)" + std::to_string(x) + ", " +
+                       std::to_string(y) + R"(, 10], "components": [{"type": "SpriteRenderer",
+                "sprite": "sprites/ui/button_bg.svg", "size": [0.5, 0.5],
+                "color": [255, 0, 0, 255], "sortingOrder": 5}]})";
+    for (AdPosition where : {AdPosition::BottomLeft, AdPosition::Top}) {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(testing::Message()
+                         << s.what << (where == AdPosition::Top ? " top" : " bottom"));
+            TestDriver driver;
+            SdlRenderDevice screen(s.w, s.h);
+            driver.renderer().UseDevice(&screen);
+            driver.LoadSceneText(SkyScene(1, 0, corners));
+            HouseAdSdk sdk(0);
+            auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), where);
+            banner->LoadAd(AdRequest::Builder().Build());
+            sdk.Overlay();
+            driver.Step(0.1f, 2);
+            ASSERT_NE(sdk.VisibleBanner(), nullptr);
+            Frame f = Capture(driver);
+
+            ScreenLayout l = driver.renderer().Layout();
+            const float ppu = std::min(l.areaW / 6, l.areaH / 10);
+            const float cx = l.areaX + l.areaW / 2, cy = l.areaY + l.areaH / 2;
+            for (float x : {-2.7f, 2.7f})
+                for (float y : {-4.7f, 4.7f})
+                    for (Vec2 d : {Vec2{0, 0}, Vec2{0, -0.12f}, Vec2{0, 0.12f}}) {
+                        int px = static_cast<int>(cx + (x + d.x) * ppu);
+                        int py = static_cast<int>(cy - (y + d.y) * ppu);
+                        EXPECT_TRUE(Near(f.At(px, py), {255, 0, 0}))
+                            << "indicator at " << x << ", " << y << " seen at " << px << ", " << py;
+                    }
+            // The banner's own colour fills its strip beside its picture and text.
+            int stripRow = static_cast<int>(l.stripY + l.stripH / 2);
+            EXPECT_TRUE(Near(f.At(1, stripRow), {18, 42, 86}));
+            EXPECT_TRUE(Near(f.At(s.w - 2, stripRow), {18, 42, 86}));
+        }
+    }
 }

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Renderer.h"
 #include "platform/services/HouseAdOverlay.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -79,11 +79,11 @@ TEST_F(HouseAds, TheOverlayShowsWhatIsOnScreenAndItsCloseControlHidesTheIntersti
     ad->LoadAd(AdRequest::Builder().Build());
     driver.StepSeconds(0.6);
     ASSERT_TRUE(overlay->Banner()->ActiveSelf());
-    // Across the full width, against the top edge.
-    auto r = overlay->Banner()->GetComponent<RectTransform>()->CanvasRect();
-    EXPECT_FLOAT_EQ(r.x, 0);
-    EXPECT_FLOAT_EQ(r.w, 1080);
-    EXPECT_FLOAT_EQ(r.y + r.h, 1920);
+    // In its own strip against the top edge, above the game's area.
+    ScreenLayout layout = driver.renderer().Layout();
+    EXPECT_EQ(layout.strip, ScreenLayout::Strip::top);
+    EXPECT_FLOAT_EQ(layout.stripY, 0);
+    EXPECT_GE(layout.areaY, layout.stripH);
 
     ad->Show();
     driver.Step();

@@ -164,7 +164,7 @@ Vec2 SdlBackend::ToCanvas(float windowX, float windowY) const {
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
     // Window coordinates are points; the drawing is in pixels (more of them on high-DPI).
     Vec2 pixel{windowX * pw / std::max(1, ww), windowY * ph / std::max(1, wh)};
-    return ScreenLayout::For(pw, ph).PixelToCanvas(pixel);
+    return renderer_.Layout().PixelToCanvas(pixel);
 }
 
 void SdlBackend::ReadGamepad() {
