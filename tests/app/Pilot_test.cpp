@@ -172,27 +172,20 @@ TEST_F(OnScreenTest, SeesNothingOfAnOffScreenMissileButItsIndicator) {
     EXPECT_EQ(near.things[0].position, (Vec2{2, 1}));
 }
 
-// What the banner covers is not on screen: a missile under a bottom banner that covers part
-// of the game's area is not seen (where the banner has a strip of its own, it hides nothing).
-TEST_F(OnScreenTest, AMissileUnderTheBannerIsNotSeen) {
+// The banner has a strip of its own outside the game's area, so it hides nothing: with a
+// bottom banner shown, a missile near the bottom of the view is still on screen.
+TEST_F(OnScreenTest, TheBannerHidesNoPartOfTheSky) {
     HouseAdSdk sdk(0);
     auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::Bottom);
     banner->LoadAd(AdRequest::Builder().Build());
     driver.Step();
     GameObject* shown = sdk.Overlay() ? sdk.Overlay()->Banner() : nullptr;
     ASSERT_TRUE(shown && shown->ActiveInHierarchy());
-    RectTransform::Rect b = shown->GetComponent<RectTransform>()->CanvasRect();
-    const bool coversTheArea = b.y < 1920 && b.y + b.h > 0;
 
     SkyView view = SkyView::OnScreen(driver.scene());
-    const float bottom = view.screen.min.y;
-    missile->transform().SetPosition({0, bottom + 0.05f, 0});
-    EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.size(), 1u) << "just above the banner";
+    EXPECT_LT(view.screen.min.y, -5.2f) << "the whole view, down to its bottom edge";
     missile->transform().SetPosition({0, -5.2f, 0});
-    EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.empty(), coversTheArea && bottom > -5.2f);
-    if (coversTheArea) {
-        EXPECT_GT(bottom, -5.2f) << "the banner hides the bottom of the sky";
-    }
+    EXPECT_EQ(SkyView::OnScreen(driver.scene()).things.size(), 1u);
     sdk.Overlay()->Detach();
 }
 
