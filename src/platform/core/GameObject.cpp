@@ -54,6 +54,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (!self) throw std::logic_error("SetParent on an object nobody owns: " + name);
 
     parent_ = parent;
+    if (scene_) scene_->Reparented();
     if (parent) {
         parent->children_.push_back(std::move(self));
     } else {

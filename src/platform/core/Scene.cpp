@@ -14,6 +14,11 @@ Scene& Scene::Current() {
     return Engine::Current().scene();
 }
 
+uint64_t Scene::NextSerial() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(name);
     return parent ? AddChild(*parent, std::move(object)) : AddRoot(std::move(object));
@@ -89,6 +94,7 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::ActivationChanged(GameObject& object, bool nowActive) {
+    ++treeVersion_;
     // Hooks may add components or children, destroy the object or switch it back: walk by
     // index and stop where the object no longer is in the state being spread.
     for (size_t i = 0; i < object.components_.size(); ++i) {

@@ -50,6 +50,14 @@ public:
     const std::vector<Component*>& Components() const { return components_; }
     /// Grows whenever a component joins or leaves Components().
     uint64_t ComponentsVersion() const { return componentsVersion_; }
+    /// Grows whenever what is active in the scene, or the order of its objects, may have
+    /// changed (an object or component joined or left, was switched on or off, or moved to
+    /// another parent): what walks the tree for drawing can keep its walk until then.
+    uint64_t TreeVersion() const { return treeVersion_ + componentsVersion_; }
+    /// Tells this scene from every other one made in the program, even at the same address.
+    uint64_t Serial() const { return serial_; }
+    /// Tells the scene an object moved to another parent.
+    void Reparented() { ++treeVersion_; }
 
     // ---- For the engine and the scene loader ----
 
@@ -87,6 +95,9 @@ private:
     std::unordered_set<const GameObject*> templateRoots_;
     std::vector<Component*> components_;
     uint64_t componentsVersion_ = 0;
+    uint64_t treeVersion_ = 0;
+    const uint64_t serial_ = NextSerial();
+    static uint64_t NextSerial();
     std::vector<GameObject*> destroyed_;
     // Enabled components whose start hook is still due, in the order they were enabled.
     std::vector<Component*> startQueue_;

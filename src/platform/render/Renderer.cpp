@@ -25,20 +25,14 @@ uint8_t Mix(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0f, 1.0f)));
 }
 
-// One world thing to draw, in the order it was met in the scene.
-struct WorldItem {
-    int sortingOrder;
-    SpriteRenderer* sprite;
-    ParticleEffect* effect;
-};
-
-void CollectWorld(GameObject& object, std::vector<WorldItem>& out) {
+// Every sprite renderer and particle effect of the active objects under `object`, in scene
+// order; whether each is enabled and playing is asked when it is drawn.
+void CollectWorld(GameObject& object, std::vector<Renderer::WorldItem>& out) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     for (auto& c : object.Components()) {
-        if (!c->IsEnabled()) continue;
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
             out.push_back({s->sortingOrder, s, nullptr});
-        else if (auto* p = dynamic_cast<ParticleEffect*>(c.get()); p && p->IsPlaying())
+        else if (auto* p = dynamic_cast<ParticleEffect*>(c.get()))
             out.push_back({p->sortingOrder, nullptr, p});
     }
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
@@ -123,6 +117,34 @@ void Renderer::Draw() {
     drawnThisFrame_ = true;
 }
 
+const std::vector<Renderer::WorldItem>& Renderer::WorldInOrder(Scene& scene) {
+    // The walk is kept until the scene's tree changes; a changed sorting order only sorts.
+    if (scene.Serial() != worldScene_ || scene.TreeVersion() != worldVersion_) {
+        worldScene_ = scene.Serial();
+        worldVersion_ = scene.TreeVersion();
+        world_.clear();
+        for (auto& root : scene.Roots())
+            if (!root->GetComponent<Canvas>()) CollectWorld(*root, world_);
+        for (size_t i = 0; i < world_.size(); ++i) world_[i].sceneOrder = i;
+        worldSorted_ = false;
+    }
+    for (WorldItem& item : world_) {
+        const int order = item.sprite ? item.sprite->sortingOrder : item.effect->sortingOrder;
+        if (order != item.sortingOrder) {
+            item.sortingOrder = order;
+            worldSorted_ = false;
+        }
+    }
+    if (!worldSorted_) {
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                    : a.sceneOrder < b.sceneOrder;
+        });
+        worldSorted_ = true;
+    }
+    return world_;
+}
+
 void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared) {
     Camera* camera = Camera::Main();
     if (!camera) return;
@@ -144,16 +166,9 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                p.y + radius >= layout.areaY && p.y - radius <= layout.areaY + layout.areaH;
     };
 
-    std::vector<WorldItem> items;
-    for (auto& root : scene.Roots())
-        if (!root->GetComponent<Canvas>()) CollectWorld(*root, items);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-        return a.sortingOrder < b.sortingOrder;
-    });
-
-    for (const WorldItem& item : items) {
+    for (const WorldItem& item : WorldInOrder(scene)) {
         if (SpriteRenderer* s = item.sprite) {
-            if (!s->sprite || s->color.a == 0) continue;
+            if (!s->IsEnabled() || !s->sprite || s->color.a == 0) continue;
             const Transform& t = s->transform();
             Vec3 scale = t.LossyScale();
             float w = s->size.x * std::fabs(scale.x) * ppu,
@@ -165,7 +180,7 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
             if (!tex) continue;
             device_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
                           -t.Rotation(), scale.x < 0, scale.y < 0);
-        } else if (ParticleEffect* e = item.effect) {
+        } else if (ParticleEffect* e = item.effect; e->IsEnabled() && e->IsPlaying()) {
             for (const ParticleEffect::Particle& p : e->Particles()) {
                 float k = p.life > 0 ? p.age / p.life : 1;
                 float size = (e->startSize + (e->endSize - e->startSize) * k) * p.scale * ppu;

@@ -8,6 +8,10 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ScreenLayout.h"
 
+class ParticleEffect;
+class Scene;
+class SpriteRenderer;
+
 /// Draws the scene each frame: the camera's background in the 9:16 area (black bars
 /// outside), world sprites and particle effects by sorting order then scene order, then
 /// every canvas on top, and a ring around the button that has the keyboard focus, through
@@ -47,7 +51,18 @@ public:
     void Render() override;
     void Present() override;
 
+    /// One world thing to draw: its sorting order when last looked at and its place in the
+    /// scene's order.
+    struct WorldItem {
+        int sortingOrder;
+        SpriteRenderer* sprite;
+        ParticleEffect* effect;
+        size_t sceneOrder = 0;
+    };
+
 private:
+    /// The world's sprite renderers and particle effects by sorting order, then scene order.
+    const std::vector<WorldItem>& WorldInOrder(Scene& scene);
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
     void DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared);
     /// The canvases of the 9:16 area, or those of the banner strip.
@@ -60,4 +75,8 @@ private:
 
     RenderDevice* device_ = nullptr;
     bool drawnThisFrame_ = false;
+    std::vector<WorldItem> world_;
+    uint64_t worldScene_ = 0;  // the serial of the scene walked
+    uint64_t worldVersion_ = 0;
+    bool worldSorted_ = false;
 };
