@@ -24,8 +24,8 @@ namespace flow_test {
 namespace fs = std::filesystem;
 
 inline constexpr const char* kClick = "sounds/button_click.wav";
-inline constexpr const char* kSoundOnIcon = "sprites/ui/sound_on.svg";
-inline constexpr const char* kSoundOffIcon = "sprites/ui/sound_off.svg";
+inline constexpr const char* kSoundOnIcon = "sprites/ui/speaker_muted.svg";
+inline constexpr const char* kSoundOffIcon = "sprites/ui/speaker_waves.svg";
 
 // An assets folder with the game's sprites and sounds and a record of the given prices.
 class TestAssets {
@@ -45,7 +45,7 @@ public:
         }
         std::ofstream(dir_ / "ManageVariablesContainer.json") << R"({"class": "ManageVariables",
   "fields": {"cars": [)" + cars + R"(],
-    "soundOnImg": "sprites/ui/sound_on.svg", "soundOffImg": "sprites/ui/sound_off.svg",
+    "soundOnImg": "sprites/ui/speaker_muted.svg", "soundOffImg": "sprites/ui/speaker_waves.svg",
     "buttonSound": "sounds/button_click.wav",
     "facebookBtnUrl": "1234567", "twitterBtnUrl": "https://example.com/social",
     "rateButtonUrl": "https://example.com/store"}})";
