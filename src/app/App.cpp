@@ -10,10 +10,12 @@
 
 #include "app/Autopilot.h"
 #include "app/DesktopServices.h"
+#include "app/FrameStats.h"
 #include "app/Program.h"
 #include "app/ReplaySession.h"
 #include "app/StateHash.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
 #include "platform/services/Storage.h"
@@ -70,16 +72,18 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
     return w;
 }
 
-void App::RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay) {
+void App::RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay,
+                    FrameStats& stats) {
     // Everything the frame needs is held by value or lives on past Main's frame loop: in a
     // browser this function has returned by the time the frames run.
+    using Clock = std::chrono::steady_clock;
     Backend& backend = program.backend();
     const Autopilot* pilot = program.pilot();
     const double scriptEnd = program.ScriptEnd();
     const float dt = static_cast<float>(cl.dt);
     const bool untilScriptEnds = backend.Headless() && cl.EndsWithScript();
-    backend.RunLoop([&program, &backend, &cl, pilot, scriptEnd, replay, dt, untilScriptEnds,
-                     frame = 0L]() mutable {
+    backend.RunLoop([&program, &backend, &cl, pilot, scriptEnd, replay, dt, untilScriptEnds, &stats,
+                     last = Clock::now(), frame = 0L]() mutable {
         if (cl.frames >= 0 && frame >= cl.frames) return false;
         // The limits count the program's own time, which goes on while the game is paused.
         if (cl.seconds >= 0 && Time::programTime() + 1e-9 >= cl.seconds) return false;
@@ -92,21 +96,32 @@ void App::RunFrames(Program& program, const CommandLine& cl, ReplaySession* repl
         // A replay gives its recorded times and ends with its last frame.
         if (replay && !replay->NextFrame(frameTime)) return false;
         program.Frame(frameTime);
+        const Clock::time_point now = Clock::now();
+        stats.Add(std::chrono::duration<double>(now - last).count());
+        last = now;
         ++frame;
         return true;
     });
 }
 
+namespace {
+// Says why the program stops, on stderr and in the log file; returns the exit status.
+int Stop(int status, const std::string& why) {
+    std::fprintf(stderr, "contrail: %s\n", why.c_str());
+    Log::ToFile("contrail: " + why);
+    return status;
+}
+}  // namespace
+
 int App::Main(int argc, char** argv) {
     std::string error;
     auto parsed = CommandLine::Parse(argc, argv, error);
-    if (!parsed) {
-        std::fprintf(stderr, "contrail: %s\n", error.c_str());
-        return 2;
-    }
+    if (!parsed) return Stop(2, error);
     CommandLine cl = *parsed;
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
+        std::printf("\nThe log is also written to %s/%s (moved aside to %s.1 past %zu KiB).\n",
+                    FindDataDir(cl.dataDir).c_str(), kLogFile, kLogFile, kLogBytes / 1024);
         return 0;
     }
     if (cl.version) {
@@ -139,11 +154,14 @@ int App::Main(int argc, char** argv) {
             ? cl.seed
             : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // Made as the platform's own data folder is: for this user only.
-    if (!storage::MakeFolder(options.dataDir)) {
-        std::fprintf(stderr, "contrail: --data-dir %s: cannot create the folder\n",
-                     options.dataDir.c_str());
-        return 2;
-    }
+    if (!storage::MakeFolder(options.dataDir))
+        return Stop(2, "--data-dir " + options.dataDir + ": cannot create the folder");
+    // One log: on stderr and in a bounded file in the data folder (a replay's own folder goes
+    // away with it, so its log stays here too).
+    if (std::string logError; !Log::OpenFile(options.dataDir + "/" + kLogFile, kLogBytes, logError))
+        std::fprintf(stderr, "contrail: %s\n", logError.c_str());
+    Log::ToFile(std::string("contrail ") + CONTRAIL_VERSION + ": assets " + options.assetsDir +
+                ", data " + options.dataDir);
 
     if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
     std::unique_ptr<ReplaySession> replay;
@@ -152,8 +170,7 @@ int App::Main(int argc, char** argv) {
         if (!cl.replay.empty()) replay = ReplaySession::Play(cl.replay, cl, options);
         if (!cl.record.empty()) replay = ReplaySession::Record(cl.record, cl, options);
     } catch (const DataError& e) {
-        std::fprintf(stderr, "contrail: %s\n", e.what());
-        return 2;
+        return Stop(2, e.what());
     }
 
     ProgramOptions program;
@@ -172,40 +189,34 @@ int App::Main(int argc, char** argv) {
             throw;
         } catch (const std::exception& e) {
             // The backend did not open: no display for a window.
-            std::fprintf(stderr, "contrail: %s\n", e.what());
-            return 1;
+            return Stop(1, e.what());
         }
         if (replay) replay->Attach(run->input());
         run->LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
-        RunFrames(*run, cl, replay.get());
+        FrameStats stats(run->backend().DisplayInterval());
+        RunFrames(*run, cl, replay.get(), stats);
         run->FinishServices();
         if (replay) {
             replay->Detach();
             std::string error;
-            if (!replay->Finish(error)) {
-                std::fprintf(stderr, "contrail: %s\n", error.c_str());
-                return 1;
-            }
+            if (!replay->Finish(error)) return Stop(1, error);
         }
         if (!cl.screenshot.empty()) {
             std::string error;
-            if (!run->renderer().SavePng(cl.screenshot, error)) {
-                std::fprintf(stderr, "contrail: --screenshot %s\n", error.c_str());
-                return 1;
-            }
+            if (!run->renderer().SavePng(cl.screenshot, error))
+                return Stop(1, "--screenshot " + error);
         }
         if (cl.report) {
             nlohmann::json report = run->Report();
             report["stateHash"] = StateHash::Text(
                 StateHash::Of(run->engine().scene(), run->options().engine.dataDir));
+            report["frameTimes"] = stats.Report();
             std::cout << report.dump() << std::endl;
         }
     } catch (const DataError& e) {
-        std::fprintf(stderr, "contrail: %s\n", e.what());
-        return 2;
+        return Stop(2, e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "contrail: %s\n", e.what());
-        return 1;
+        return Stop(1, e.what());
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 
 class Program;
+class FrameStats;
 class ReplaySession;
 struct EngineOptions;
 struct WindowOptions;
@@ -32,6 +33,9 @@ public:
     static constexpr const char* kWindowIcon = "icon/contrail-128.png";
     /// How the window was left, in the data folder (apart from the save).
     static constexpr const char* kWindowSettings = "window.json";
+    /// The log file in the data folder, and the size at which it is moved aside for a new one.
+    static constexpr const char* kLogFile = "contrail.log";
+    static constexpr size_t kLogBytes = 1 << 20;
     /// The window a run asks for: its flags, the icon and where the window is remembered.
     static WindowOptions WindowOptionsOf(const CommandLine& cl, const EngineOptions& options);
 
@@ -39,5 +43,6 @@ private:
     /// The frame loop: until the frame, time or run limit, the end of a headless run's
     /// input script (seconds of the program's time), the replay's last frame, the window
     /// closes or the game quits.
-    static void RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay);
+    static void RunFrames(Program& program, const CommandLine& cl, ReplaySession* replay,
+                          FrameStats& stats);
 };

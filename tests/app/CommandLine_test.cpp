@@ -87,6 +87,17 @@ TEST_F(ContrailBinary, HeadlessReportIsOneJsonObject) {
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["frames"], 10);
     EXPECT_EQ(report["sceneLoads"], 1);
+    // Every frame's wall time is counted; the figures are the machine's, so only their order
+    // is certain.
+    const auto& times = report["frameTimes"];
+    EXPECT_EQ(times["frames"], 10);
+    EXPECT_LE(times["p50Ms"].get<double>(), times["p99Ms"].get<double>());
+    EXPECT_LE(times["p99Ms"].get<double>(), times["maxMs"].get<double>());
+    EXPECT_LE(times["meanMs"].get<double>(), times["maxMs"].get<double>());
+    // The run is in the log file of the data folder, with the assets it played from.
+    const std::string log = Slurp(dir / "data/contrail.log");
+    EXPECT_NE(log.find("---- a new session ----"), std::string::npos) << log;
+    EXPECT_NE(log.find(": assets "), std::string::npos) << log;
 
     // A run limited by game time at a given frame time.
     r = Run({"--headless", "--seconds", "1", "--dt", "0.25", "--report"});
@@ -101,6 +112,7 @@ TEST_F(ContrailBinary, HelpAndVersionExitZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: contrail", 0), 0u) << help.out;
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("/contrail.log"), std::string::npos) << "--help names the log file";
     Result version = Run({"--version"}, false);
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("contrail ") + CONTRAIL_VERSION + "\n");

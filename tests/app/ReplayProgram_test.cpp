@@ -53,7 +53,9 @@ TEST_F(ReplayProgram, ARecordedRunPlaysBackToTheSameStateFromItsRecordedStart) {
                             "gamesPlayed", "labels", "state"})
         EXPECT_EQ(replayed[key], recorded[key]) << key;
     EXPECT_GT(recorded["hiScore"].get<int>(), 0) << "the run played from the earlier save";
-    EXPECT_TRUE(fs::is_empty(dir / "empty")) << "a replay leaves the data folder alone";
+    // A replay plays in a folder of its own: only the log file is written here.
+    for (const auto& e : fs::directory_iterator(dir / "empty"))
+        EXPECT_EQ(e.path().filename().string().rfind("contrail.log", 0), 0u) << e.path();
 
     // The hash tells runs apart: another seed flies another run.
     auto other = Record(dir / "other.bin", dir / "other", "5");

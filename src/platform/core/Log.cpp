@@ -1,17 +1,51 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 namespace {
 constexpr size_t kKeep = 4096;
 std::vector<std::string> g_lines;
 bool g_echo = true;
 
+struct LogFile {
+    std::FILE* file = nullptr;
+    std::string path;
+    size_t bytes = 0;
+    size_t maxBytes = 0;
+};
+LogFile g_file;
+
+// The file grew past its bound: it becomes the older log and a new one starts.
+void Rotate() {
+    std::fclose(g_file.file);
+    std::rename(g_file.path.c_str(), (g_file.path + ".1").c_str());
+    g_file.file = std::fopen(g_file.path.c_str(), "w");
+    g_file.bytes = 0;
+}
+
+void WriteFile(const std::string& line) {
+    if (!g_file.file) return;
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &local);
+    int n = std::fprintf(g_file.file, "%s%s\n", stamp, line.c_str());
+    // Each line reaches the file at once, so a crash loses none of it.
+    std::fflush(g_file.file);
+    if (n > 0) g_file.bytes += static_cast<size_t>(n);
+    if (g_file.bytes >= g_file.maxBytes) Rotate();
+}
+
 void Add(const std::string& line) {
     if (g_lines.size() >= kKeep) g_lines.erase(g_lines.begin(), g_lines.begin() + kKeep / 2);
     g_lines.push_back(line);
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    WriteFile(line);
 }
 }  // namespace
 
@@ -32,4 +66,30 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool on) {
     g_echo = on;
+}
+
+bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string& error) {
+    CloseFile();
+    g_file.file = std::fopen(path.c_str(), "a");
+    if (!g_file.file) {
+        error = path + ": cannot open the log file: " + std::strerror(errno);
+        return false;
+    }
+    g_file.path = path;
+    g_file.maxBytes = std::max<size_t>(maxBytes, 1);
+    std::fseek(g_file.file, 0, SEEK_END);
+    long size = std::ftell(g_file.file);
+    g_file.bytes = size > 0 ? static_cast<size_t>(size) : 0;
+    if (g_file.bytes >= g_file.maxBytes) Rotate();
+    WriteFile("---- a new session ----");
+    return true;
+}
+
+void Log::CloseFile() {
+    if (g_file.file) std::fclose(g_file.file);
+    g_file = {};
+}
+
+void Log::ToFile(const std::string& line) {
+    WriteFile(line);
 }

@@ -1,9 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 /// The debug log. Every line is kept in memory (the newest few thousand) for tests and
-/// reports, and echoed to stderr unless echo is off.
+/// reports, echoed to stderr unless echo is off, and written to the log file once one is open.
 class Log {
 public:
     /// A debug line of the game's own.
@@ -17,4 +18,14 @@ public:
     static void Clear();
     /// Echo lines to stderr (on by default).
     static void SetEcho(bool on);
+
+    /// Also writes every line, stamped with the local time, to the file at `path`: appended
+    /// to what it holds, and once it passes `maxBytes` moved aside to `path` + ".1" (replacing
+    /// the one before), so the log never takes much more than twice that. Starts with a line
+    /// marking the new session. False with one line in `error` when the file cannot be opened.
+    /// Closes a file opened before.
+    static bool OpenFile(const std::string& path, size_t maxBytes, std::string& error);
+    static void CloseFile();
+    /// A line for the log file alone (what the program has already printed itself).
+    static void ToFile(const std::string& line);
 };
