@@ -29,12 +29,16 @@ std::string App::FindAssets(const std::string& given, const char* argv0) {
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
     if (!exe.empty()) {
+        // Installed: the assets under the prefix the program sits in (bin/ -> share/...),
+        // whatever the prefix and wherever a source tree may be.
+        fs::path prefix = exe.parent_path();
+        for (const auto& part : fs::path(CONTRAIL_BINDIR))
+            if (!part.empty()) prefix = prefix.parent_path();
+        candidates.push_back(prefix / CONTRAIL_INSTALLED_ASSETS);
         candidates.push_back(exe.parent_path() / "assets");
         candidates.push_back(exe.parent_path().parent_path() / "assets");
     }
     candidates.push_back(CONTRAIL_SOURCE_ASSETS);
-    candidates.push_back("/usr/share/contrail/assets");
-    candidates.push_back("/usr/local/share/contrail/assets");
     for (auto& c : candidates)
         if (fs::is_regular_file(c / kGameScene, ec)) return c.string();
     return candidates.front().string();

@@ -16,8 +16,9 @@ public:
     /// Runs the program as `main` would; returns the exit status (0 normal, 2 bad input).
     static int Main(int argc, char** argv);
 
-    /// The assets folder: `given` if set, else the first of beside the program, the source
-    /// tree's, and the installed data folder that holds the game's scene.
+    /// The assets folder: `given` if set, else the first that holds the game's scene of: the
+    /// installed assets under the program's own prefix, beside the program, beside its build
+    /// folder, and the source tree's.
     static std::string FindAssets(const std::string& given, const char* argv0);
     /// The persistent data folder, as an absolute path: `given` if set, else the host's data
     /// folder, else ".".
