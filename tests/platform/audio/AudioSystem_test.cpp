@@ -3,11 +3,16 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/sdl/PeakLimiter.h"
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/core/Log.h"
 #include "support/TestDriver.h"
@@ -186,6 +191,81 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
             EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
         }
         EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// What really leaves the mixer, read after its last step: the highest sample, as a share of
+// full scale, and how many samples reached full scale.
+struct OutputTap {
+    std::atomic<float> peak{0};
+    std::atomic<int> fullScale{0};
+    Uint16 format = 0;
+
+    OutputTap() {
+        int frequency = 0, channels = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        Mix_SetPostMix(&OutputTap::Read, this);
+    }
+    ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
+    static void Read(void* self, Uint8* stream, int bytes) {
+        auto* tap = static_cast<OutputTap*>(self);
+        float peak = tap->peak;
+        int full = 0;
+        auto note = [&](float v) {
+            peak = std::max(peak, v);
+            if (v >= 1) ++full;
+        };
+        if (tap->format == AUDIO_F32SYS)
+            for (int i = 0; i < bytes / 4; ++i)
+                note(std::fabs(reinterpret_cast<float*>(stream)[i]));
+        else if (tap->format == AUDIO_S16SYS)
+            for (int i = 0; i < bytes / 2; ++i)
+                note(std::abs(reinterpret_cast<Sint16*>(stream)[i]) / 32767.0f);
+        tap->peak = peak;
+        tap->fullScale += full;
+    }
+};
+
+// The loudest moment the game can make (both explosions, the leaderboard's double click, a
+// pick-up, the plane's engine and a missile's engine at distance 0, whose volume is infinite)
+// stays below full scale and is still loud. Soon after, a quiet sound alone leaves the mixer
+// as it went in.
+TEST_F(AudioSystemTest, TheMixStaysBelowFullScaleAndQuietSoundPassesUnchanged) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlAudioDevice device(SdlAudioDevice::Mode::Play);
+    AudioSystem mixer(device);
+    ASSERT_TRUE(mixer.DeviceOpen());
+    AudioSource* speaker = Source("Speaker");
+    AudioSource* engine = Source("Engine");
+    {
+        OutputTap tap;
+        speaker->clip = Clip("sounds/plane_engine.wav");
+        speaker->loop = true;
+        speaker->Play();
+        float zero = 0;
+        engine->volume = 0.5f / zero;
+        driver.Find("Engine")->SetActive(true);
+        for (const char* shot :
+             {"sounds/plane_explosion.wav", kExplosion, kClick, kClick, "sounds/pickup.wav"})
+            speaker->PlayOneShot(Clip(shot));
+        EXPECT_EQ(Mix_Playing(-1), 7);
+        // The plane's explosion, the longest, lasts 1.8 s.
+        SDL_Delay(2000);
+        EXPECT_EQ(tap.fullScale, 0);
+        EXPECT_LE(tap.peak, PeakLimiter::kCeiling + 1e-4f);
+        EXPECT_GT(tap.peak, 0.8f);
+    }
+    speaker->Stop();
+    driver.Find("Engine")->SetActive(false);
+    SDL_Delay(500);
+    {
+        // A click at half volume: its file peaks at 0.501 of full scale.
+        OutputTap tap;
+        speaker->SetVolume(0.5f);
+        speaker->PlayOneShot(Clip(kClick));
+        SDL_Delay(300);
+        EXPECT_NEAR(tap.peak, 0.5f * 0.501f, 0.005f);
     }
     unsetenv("SDL_AUDIODRIVER");
 }

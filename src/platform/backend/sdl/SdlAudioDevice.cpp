@@ -21,12 +21,20 @@ float Seconds(uint32_t bytes, int frequency, Uint16 format, int channels) {
     if (frequency <= 0 || frameBytes <= 0) return 0;
     return static_cast<float>(static_cast<double>(bytes) / frameBytes / frequency);
 }
+
+// The mixer's last step before its output leaves for the device.
+void Limit(int, void* stream, int bytes, void* limiter) {
+    static_cast<PeakLimiter*>(limiter)->Process(static_cast<float*>(stream),
+                                                static_cast<size_t>(bytes) / sizeof(float));
+}
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
     if (mode_ != Mode::Play) return;
+    // Mixed in floating point, the sum of loud sounds keeps its shape past full scale and the
+    // limiter brings it back under; in 16 bits it would be cut off flat.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
         Log::Error(std::string("audio: no sound device (") + Mix_GetError() +
                    "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -34,11 +42,17 @@ SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
     }
     open_ = true;
     Mix_AllocateChannels(kFirstChannels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    limiter_ = std::make_unique<PeakLimiter>(frequency, channels);
+    Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, limiter_.get());
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_UnregisterEffect(MIX_CHANNEL_POST, Limit);
     for (void* chunk : chunks_) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,11 +1,14 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/backend/sdl/PeakLimiter.h"
 
 /// The audio device over SDL2_mixer. Playing, it opens the machine's sound device (without
 /// one it logs that once and stays silent); silent, it opens nothing and only measures clips
-/// from their files, and the audio system records what would have sounded.
+/// from their files, and the audio system records what would have sounded. What it plays
+/// leaves through a limiter, so even the loudest moment stays below full scale.
 class SdlAudioDevice : public AudioDevice {
 public:
     enum class Mode { Play, Silent };
@@ -28,5 +31,6 @@ private:
 
     Mode mode_;
     bool open_ = false;
-    std::vector<void*> chunks_;  // Mix_Chunk* this device loaded, freed when it closes
+    std::vector<void*> chunks_;             // Mix_Chunk* this device loaded, freed when it closes
+    std::unique_ptr<PeakLimiter> limiter_;  // on the mixer's output while the device is open
 };
