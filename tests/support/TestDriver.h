@@ -27,6 +27,9 @@ public:
         /// The persistent data folder; empty: a new temporary folder.
         std::string dataDir;
         uint32_t seed = 1;
+        /// Recording services by default; Desktop runs the house ads (an interstitial drawn
+        /// with its close control) and a leaderboard in the data folder, as the app does.
+        ProgramOptions::Services services = ProgramOptions::Services::Recording;
     };
 
     TestDriver();
@@ -46,6 +49,7 @@ public:
 
     /// The platform services installed while this driver lives: each records what the game
     /// asked of it. The leaderboard's user starts signed in; interstitials load at once.
+    /// Recording services only.
     RecordingAdSdk& ads() { return *program_->recordingAds(); }
     RecordingLeaderboard& leaderboard() { return *program_->recordingLeaderboard(); }
     RecordingJavaBridge& bridge() { return *program_->recordingBridge(); }

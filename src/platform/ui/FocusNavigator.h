@@ -15,8 +15,9 @@ enum class UiAction { Submit, Back, Pause, Up, Down, Left, Right };
 /// (active, interactable, the top-most widget at its centre): first on the screen's
 /// `firstFocus` button, else the top-left one. The arrows move it to the nearest button that
 /// way, Submit presses it, and Back and Pause press the button on screen that carries that
-/// shortcut. Back with no such button asks the program to end. Left and Right step the
-/// carousel on screen (a scroll view with a `step`) instead of moving the focus.
+/// shortcut (none: nothing happens; the main menu leaves the game through its Quit button's
+/// "back"). Left and Right step the carousel on screen (a scroll view with a `step`) instead
+/// of moving the focus.
 /// While a joystick is on screen and the game runs, the arrows steer: there is no focus, and
 /// only the shortcuts act. The highlight shows from the first navigation key until the next
 /// pointer press.

@@ -1,0 +1,183 @@
+// The whole game played without a pointer, once by keyboard and once by gamepad: the main
+// menu, the shop and back, a run paused and resumed, game over and restart until the house
+// interstitial shows, closing it, home, and leaving the game. Each screen must be reached
+// and work by its keys alone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/RunState.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Joystick.h"
+#include "progress/GameManager.h"
+#include "shop/ShopManager.h"
+#include "support/TestDriver.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+// What a player's hands on one device ask of the menus.
+enum class Hands { Keyboard, Gamepad };
+
+class KeysOnly : public ::testing::TestWithParam<Hands> {
+protected:
+    KeysOnly() : driver(Desktop()) {}
+
+    static TestDriver::Options Desktop() {
+        TestDriver::Options o;
+        o.seed = 5;
+        o.services = ProgramOptions::Services::Desktop;
+        return o;
+    }
+
+    // One press of `action` on the device under test (a key goes down and up again), then
+    // a frame each.
+    void Press(UiAction action) {
+        InputSystem& in = driver.input();
+        if (GetParam() == Hands::Gamepad) {
+            using B = InputSystem::GamepadButton;
+            B b = action == UiAction::Submit  ? B::A
+                  : action == UiAction::Back  ? B::B
+                  : action == UiAction::Pause ? B::Start
+                  : action == UiAction::Up    ? B::Up
+                  : action == UiAction::Down  ? B::Down
+                  : action == UiAction::Left  ? B::Left
+                                              : B::Right;
+            in.GamepadButtonDown(b);
+            driver.Step(kDt);
+            return;
+        }
+        Key k = action == UiAction::Submit  ? Key::Return
+                : action == UiAction::Back  ? Key::Escape
+                : action == UiAction::Pause ? Key::P
+                : action == UiAction::Up    ? Key::Up
+                : action == UiAction::Down  ? Key::Down
+                : action == UiAction::Left  ? Key::Left
+                                            : Key::Right;
+        in.KeyChanged(k, true);
+        driver.Step(kDt);
+        in.KeyChanged(k, false);
+        driver.Step(kDt);
+    }
+
+    bool Shows(const std::string& path) { return driver.Find(path)->ActiveInHierarchy(); }
+    std::string Focused() {
+        Button* b = driver.input().navigator().Focused();
+        return b ? b->gameObject().Path() : "";
+    }
+    GameManager& Game() { return *GameManager::instance; }
+
+    // Flies on with hands off until the run ends; false if it does not within two minutes.
+    bool UntilGameOver() {
+        const double giveUp = Time::time() + 120;
+        while (!Game().isGameOver && Time::time() < giveUp) driver.Step(kDt);
+        return Game().isGameOver;
+    }
+
+    void ExpectMainMenu() {
+        EXPECT_TRUE(Shows("Canvas/Menu"));
+        EXPECT_FALSE(Shows("Canvas/Shop"));
+        EXPECT_FALSE(RunIsOn());
+    }
+    void ExpectRun() {
+        EXPECT_TRUE(RunIsOn());
+        EXPECT_TRUE(Shows("Canvas/Run"));
+        EXPECT_FALSE(Shows("Canvas/Menu"));
+        EXPECT_FALSE(driver.engine().Paused());
+        EXPECT_NE(Joystick::Active(), nullptr);
+    }
+
+    TestDriver driver;
+};
+
+TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
+    driver.LoadScene("scenes/game.json");
+    driver.StepSeconds(0.5, kDt);
+    ExpectMainMenu();
+
+    // The menu: the first key shows the focus on Play, the next moves it to the shop.
+    Press(UiAction::Down);
+    EXPECT_EQ(Focused(), "Canvas/Menu/Play");
+    Press(UiAction::Down);
+    EXPECT_EQ(Focused(), "Canvas/Menu/ShopButton");
+    Press(UiAction::Submit);
+    EXPECT_TRUE(Shows("Canvas/Shop"));
+    EXPECT_FALSE(Shows("Canvas/Menu"));
+
+    // The shop: Right brings the next skin under the carousel; Left the first one again.
+    ShopManager& shop = *ShopManager::instance;
+    ASSERT_EQ(shop.planeIndex, 0);
+    Press(UiAction::Right);
+    driver.StepSeconds(0.2, kDt);
+    EXPECT_EQ(shop.planeIndex, 1);
+    Press(UiAction::Left);
+    driver.StepSeconds(0.2, kDt);
+    EXPECT_EQ(shop.planeIndex, 0);
+    Press(UiAction::Back);
+    ExpectMainMenu();
+
+    // Play is where the focus comes back to.
+    EXPECT_EQ(Focused(), "Canvas/Menu/Play");
+    Press(UiAction::Submit);
+    ExpectRun();
+    // In a run, Enter (or A) presses nothing: not the pause control, not a hidden button.
+    Press(UiAction::Submit);
+    ExpectRun();
+
+    // Pause, and the run stands still until Resume, the overlay's first focus, is pressed.
+    driver.StepSeconds(2, kDt);
+    Press(UiAction::Pause);
+    EXPECT_TRUE(driver.engine().Paused());
+    EXPECT_TRUE(Shows("Pause"));
+    const int32_t score = Game().currentScore;
+    driver.Step(kDt, 120);
+    EXPECT_EQ(Game().currentScore, score);
+    EXPECT_EQ(Focused(), "Pause/Panel/Resume");
+    Press(UiAction::Submit);
+    EXPECT_FALSE(Shows("Pause"));
+    ExpectRun();
+
+    // Game over, then Restart (the panel's first focus) starts the next run at once; the
+    // third finished run brings the interstitial.
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(UntilGameOver());
+        EXPECT_TRUE(Shows("Canvas/GameOver"));
+        // The panel comes in; its buttons take presses once it is on screen.
+        driver.StepSeconds(1.5, kDt);
+        if (run == 3) break;
+        EXPECT_EQ(Focused(), "Canvas/GameOver/Restart");
+        EXPECT_FALSE(Shows("HouseAds/Interstitial"));
+        Press(UiAction::Submit);
+        driver.Step(kDt, 2);
+        ExpectRun();
+        EXPECT_FALSE(Shows("Canvas/GameOver"));
+    }
+
+    // Back closes the interstitial and nothing else: the game-over panel is still there.
+    ASSERT_TRUE(Shows("HouseAds/Interstitial"));
+    EXPECT_EQ(Focused(), "HouseAds/Interstitial/Card/Close");
+    Press(UiAction::Back);
+    EXPECT_FALSE(Shows("HouseAds/Interstitial"));
+    EXPECT_TRUE(Shows("Canvas/GameOver"));
+    EXPECT_TRUE(Game().isGameOver);
+
+    // Back again goes home, and Back in the main menu leaves the game.
+    Press(UiAction::Back);
+    driver.Step(kDt, 2);
+    ExpectMainMenu();
+    EXPECT_FALSE(driver.engine().QuitRequested());
+    Press(UiAction::Back);
+    EXPECT_TRUE(driver.engine().QuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, KeysOnly, ::testing::Values(Hands::Keyboard, Hands::Gamepad),
+                         [](const auto& info) {
+                             return info.param == Hands::Keyboard ? "Keyboard" : "Gamepad";
+                         });
+
+}  // namespace
