@@ -13,9 +13,13 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 
 namespace {
+// How long the shop says that the wallet falls short (a short note, not a warning).
+constexpr float kShortfallSeconds = 2.5f;
+
 RectTransform& RectOf(GameObject& object) {
     return Required(object.GetComponent<RectTransform>(),
                     ("RectTransform of '" + object.Path() + "'").c_str());
@@ -162,6 +166,10 @@ void ShopManager::SelectPlane() {
         return;
     }
     Log::Debug("Buy Coins");
+    // Nothing changes, but the player sees why the press did nothing.
+    Toast::Show("Not enough stars\nThis plane costs " + std::to_string(entry.carPrice) +
+                    "; you have " + std::to_string(gm.stars),
+                kShortfallSeconds);
 }
 
 void ShopManager::ShopPlay() {

@@ -44,7 +44,8 @@ public:
     // carousel on the selected skin.
     void UpdateShopItems();
     // Selects the entry under the carousel if owned (and reloads the scene); buys it if the
-    // wallet allows; otherwise only logs "Buy Coins".
+    // wallet allows; otherwise changes nothing, logs "Buy Coins" and tells the player in a
+    // toast how far the wallet falls short.
     void SelectPlane();
     // Makes the entry under the carousel the selected skin if it is owned.
     void ShopPlay();

@@ -1,7 +1,7 @@
 // The whole game played without a pointer, once by keyboard and once by gamepad: the main
-// menu, the shop and back, a run paused and resumed, game over and restart until the house
-// interstitial shows, closing it, home, and leaving the game. Each screen must be reached
-// and work by its keys alone.
+// menu, the shop (a skin too dear to buy) and back, a run paused and resumed, game over and restart
+// until the house interstitial shows, closing it, home, and leaving the game. Each screen must be
+// reached and work by its keys alone.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "shop/ShopManager.h"
 #include "support/TestDriver.h"
@@ -108,12 +109,22 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
     EXPECT_TRUE(Shows("Canvas/Shop"));
     EXPECT_FALSE(Shows("Canvas/Menu"));
 
-    // The shop: Right brings the next skin under the carousel; Left the first one again.
+    // The shop opens with the focus on its select button. Right brings the next skin under
+    // the carousel; Enter there, with too few stars, buys nothing and says why; Left brings
+    // the first skin back.
+    EXPECT_EQ(Focused(), "Canvas/Shop/Select");
     ShopManager& shop = *ShopManager::instance;
     ASSERT_EQ(shop.planeIndex, 0);
     Press(UiAction::Right);
     driver.StepSeconds(0.2, kDt);
     EXPECT_EQ(shop.planeIndex, 1);
+    const int32_t stars = Game().stars;
+    Press(UiAction::Submit);
+    EXPECT_EQ(Game().stars, stars);
+    EXPECT_FALSE(Game().IsSkinOwned(1));
+    ASSERT_NE(Toast::Current(), nullptr);
+    EXPECT_EQ(Toast::Current()->Showing().rfind("Not enough stars", 0), 0u);
+    EXPECT_TRUE(Shows("Canvas/Shop"));
     Press(UiAction::Left);
     driver.StepSeconds(0.2, kDt);
     EXPECT_EQ(shop.planeIndex, 0);

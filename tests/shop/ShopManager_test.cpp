@@ -13,6 +13,7 @@
 #include "platform/core/Required.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Toast.h"
 #include "progress/SaveFileWriter.h"
 #include "progress/SaveTestSupport.h"
 
@@ -176,8 +177,13 @@ TEST(ShopManagerTest, BuyingTakesThePriceWhenTheWalletHoldsIt) {
             m.driver.Step();
             EXPECT_TRUE(m.Active("Canvas/Shop/Select/PlayControl"));
             EXPECT_EQ(Log::Count("Buy Coins"), 0);
+            EXPECT_EQ(Toast::Current(), nullptr);
         } else {
             EXPECT_EQ(Log::Count("Buy Coins"), 1);
+            // The player is told why nothing happened.
+            ASSERT_NE(Toast::Current(), nullptr);
+            EXPECT_EQ(Toast::Current()->Showing(),
+                      "Not enough stars\nThis plane costs 25; you have 24");
             EXPECT_EQ(m.gm().stars, 24);
             EXPECT_FALSE(m.gm().skinUnlocked->at(1));
             EXPECT_EQ(m.gm().selectedSkin, 0);
