@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "flow/RunState.h"
@@ -38,30 +40,28 @@ protected:
     // One press of `action` on the device under test (a key goes down and up again), then
     // a frame each.
     void Press(UiAction action) {
+        using B = InputSystem::GamepadButton;
+        struct Control {
+            UiAction action;
+            Key key;
+            B button;
+        };
+        static constexpr Control kControls[] = {
+            {UiAction::Submit, Key::Return, B::A},  {UiAction::Back, Key::Escape, B::B},
+            {UiAction::Pause, Key::P, B::Start},    {UiAction::Up, Key::Up, B::Up},
+            {UiAction::Down, Key::Down, B::Down},   {UiAction::Left, Key::Left, B::Left},
+            {UiAction::Right, Key::Right, B::Right}};
+        const Control& c = *std::find_if(std::begin(kControls), std::end(kControls),
+                                         [&](const Control& k) { return k.action == action; });
         InputSystem& in = driver.input();
         if (GetParam() == Hands::Gamepad) {
-            using B = InputSystem::GamepadButton;
-            B b = action == UiAction::Submit  ? B::A
-                  : action == UiAction::Back  ? B::B
-                  : action == UiAction::Pause ? B::Start
-                  : action == UiAction::Up    ? B::Up
-                  : action == UiAction::Down  ? B::Down
-                  : action == UiAction::Left  ? B::Left
-                                              : B::Right;
-            in.GamepadButtonDown(b);
+            in.GamepadButtonDown(c.button);
             driver.Step(kDt);
             return;
         }
-        Key k = action == UiAction::Submit  ? Key::Return
-                : action == UiAction::Back  ? Key::Escape
-                : action == UiAction::Pause ? Key::P
-                : action == UiAction::Up    ? Key::Up
-                : action == UiAction::Down  ? Key::Down
-                : action == UiAction::Left  ? Key::Left
-                                            : Key::Right;
-        in.KeyChanged(k, true);
+        in.KeyChanged(c.key, true);
         driver.Step(kDt);
-        in.KeyChanged(k, false);
+        in.KeyChanged(c.key, false);
         driver.Step(kDt);
     }
 
