@@ -134,12 +134,17 @@ TEST_F(FocusNavigatorTest, ArrowsMoveToTheNearestButtonThatWayPassingOverWhatCan
     };
     // From Middle (shown by the first key); each row one press.
     const Step steps[] = {
-        {Key::Down, "Middle"},  {Key::Right, "Right"},  // straight on beats Near, nearer but off to
-                                                        // the side
-        {Key::Right, "Right"},                          // nothing further: the focus stays
-        {Key::Left, "Middle"},  {Key::Left, "Left"},    // over Covered
-        {Key::Right, "Middle"}, {Key::Up, "Up"},        // over Hidden
-        {Key::Right, "Near"},   {Key::Down, "Middle"}, {Key::Down, "Down"},  // over Disabled
+        {Key::Down, "Middle"},
+        {Key::Right, "Right"},  // straight on beats Near, nearer but off to
+                                // the side
+        {Key::Right, "Right"},  // nothing further: the focus stays
+        {Key::Left, "Middle"},
+        {Key::Left, "Left"},  // over Covered
+        {Key::Right, "Middle"},
+        {Key::Up, "Up"},  // over Hidden
+        {Key::Right, "Near"},
+        {Key::Down, "Middle"},
+        {Key::Down, "Down"},  // over Disabled
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         Press(steps[i].key);
