@@ -19,6 +19,7 @@
 #include "platform/ui/QuitButton.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
 
 void RegisterPlatformModule() {
@@ -37,6 +38,7 @@ void RegisterPlatformModule() {
     ComponentRegistry::Register<ScrollView>("ScrollView");
     ComponentRegistry::Register<Joystick>("Joystick");
     ComponentRegistry::Register<QuitButton>("QuitButton");
+    ComponentRegistry::Register<SlideIn>("SlideIn");
 
     Report::AddWriter([](nlohmann::json& r) {
         r["frames"] = Time::frameCount();

@@ -16,9 +16,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
 #include "progress/GameManager.h"
 #include "progress/SaveFileReader.h"
+#include "services/ServicesReport.h"
 #include "shop/ShopManager.h"
 #include "support/TestDriver.h"
 
@@ -63,6 +65,8 @@ struct Session {
         P_GuiManager::instance->GameOver();
         driver.Step();
     }
+    // Lets the game-over panel come in, until its buttons take presses.
+    void WaitForPanel() { driver.StepSeconds(driver.Get<SlideIn>("Canvas/GameOver")->Duration()); }
     // The wallet and the choices, in memory and on file.
     void ExpectProgress(int stars, int selected, std::vector<bool> owned) {
         EXPECT_EQ(gm().stars, stars);
@@ -130,10 +134,70 @@ TEST(UiSceneTest, GameOverRateButtonOpensTheStorePage) {
     s.driver.Step();
     s.Click("Canvas/Menu/Play");
     s.Crash();
+    s.WaitForPanel();
     ClearOpenedUrls();
     s.Click("Canvas/GameOver/RateGameOver");
     ASSERT_EQ(OpenedUrls().size(), 1u);
     EXPECT_EQ(OpenedUrls()[0], LoadManageVariables()->rateButtonUrl);
+}
+
+// At the hit the panel is there at once with its labels, but it waits below the screen while
+// the explosion plays over a light dim, then comes up; until it stands in place no tap, key
+// or gamepad button reaches Restart, Home or Share.
+TEST(UiSceneTest, GameOverPanelComesInOverTheExplosionAndTakesPressesOnceInPlace) {
+    Session s;
+    s.driver.Step();
+    s.Click("Canvas/Menu/Play");
+    s.driver.StepSeconds(2.5);
+    const int score = s.gm().currentScore;
+    ASSERT_GE(score, 2);
+    s.gm().isGameOver = true;
+    P_GuiManager::instance->GameOver();
+    EXPECT_TRUE(s.Active("Canvas/GameOver"));
+    EXPECT_EQ(s.Label("Canvas/GameOver/Panel/Score"), std::to_string(score));
+    EXPECT_EQ(s.Saved().getHiScore(), score);
+
+    const SlideIn& slide = *s.driver.Get<SlideIn>("Canvas/GameOver");
+    const double duration = slide.Duration();
+    EXPECT_GE(duration, 0.5);
+    EXPECT_LE(duration, 1.0) << "a player waits no longer than a second to go on";
+    auto* panel = s.driver.Get<RectTransform>("Canvas/GameOver/Panel");
+    auto* dim = s.driver.Get<Image>("Canvas/GameOver/Backdrop");
+    auto reloads = [&] { return s.driver.engine().SceneLoads(); };
+    const int loads = reloads();
+    const int shares = ServicesReport::Get().sharesStarted;
+    double t = 0;
+    while (t + 1.0 / 60 < duration - 1e-6) {
+        RectTransform::Rect r = panel->CanvasRect();
+        if (t < slide.delay) {
+            EXPECT_LE(r.y + r.h, 0) << "still below the screen at " << t;
+        }
+        EXPECT_LT(dim->color.a, 200) << "the run shows through at " << t;
+        for (const char* button :
+             {"Canvas/GameOver/Restart", "Canvas/GameOver/Home", "Canvas/GameOver/Share"})
+            s.driver.Click(button);
+        s.driver.Key("Return", true);
+        s.driver.Key("Return", false);
+        s.driver.Key("Escape", true);
+        s.driver.Key("Escape", false);
+        s.driver.Step();
+        t += 1.0 / 60;
+        ASSERT_EQ(reloads(), loads) << "a press at " << t << " s went through";
+        ASSERT_FALSE(slide.AtRest()) << t;
+    }
+    EXPECT_EQ(ServicesReport::Get().sharesStarted, shares);
+
+    // At rest within a frame or two of its time (frame times add up in floats).
+    for (int frame = 0; frame < 2 && !slide.AtRest(); ++frame) s.driver.Step();
+    ASSERT_TRUE(slide.AtRest());
+    EXPECT_GT(panel->CanvasRect().y, 0) << "in place, on screen";
+    // In place, Enter restarts (the focus starts on Restart).
+    s.driver.Key("Return", true);
+    s.driver.Key("Return", false);
+    s.driver.Step();
+    s.driver.Step();
+    EXPECT_EQ(reloads(), loads + 1);
+    EXPECT_TRUE(P_GuiManager::instance->GameStarted());
 }
 
 TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {
@@ -200,6 +264,7 @@ TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {
     EXPECT_EQ(s.Saved().getHiScore(), score);
 
     // Restart: the next run starts at once on the same skin, from zero.
+    s.WaitForPanel();
     s.Click("Canvas/GameOver/Restart");
     s.driver.Step();
     ASSERT_EQ(s.driver.engine().SceneLoads(), 3);
@@ -213,6 +278,7 @@ TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {
 
     // And home.
     s.Crash();
+    s.WaitForPanel();
     s.Click("Canvas/GameOver/Home");
     s.driver.Step();
     ASSERT_EQ(s.driver.engine().SceneLoads(), 4);

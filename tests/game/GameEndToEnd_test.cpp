@@ -18,6 +18,7 @@
 #include "flow/P_GuiManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
 #include "progress/GameManager.h"
 #include "progress/SaveFileReader.h"
@@ -286,6 +287,11 @@ TEST_F(GameEndToEnd, ReturningPlayerBuysASkinPlaysTwiceAndGoesHome) {
     ASSERT_TRUE(Fly(20, nullptr, [&] { return GameOver(); })) << "never hit";
     const int secondStars = gm().currentStars;
     ExpectSaved(wallet + firstStars + secondStars, 1, bought, kOldBest);
+
+    // Home at once does nothing: the panel is still coming in over the explosion.
+    Click("Canvas/GameOver/Home");
+    EXPECT_EQ(driver.engine().SceneLoads(), 3);
+    driver.StepSeconds(driver.Get<SlideIn>("Canvas/GameOver")->Duration(), kDt);
 
     // Home: the main menu with the wallet as saved.
     Click("Canvas/GameOver/Home");
