@@ -73,19 +73,20 @@ void SlideIn::Show(float elapsed) {
     }
     // Ease out: fast at first, settling gently into place.
     const float t = slide > 0 ? std::clamp((elapsed - wait) / slide, 0.0f, 1.0f) : 1.0f;
-    const float away = std::pow(1 - t, 3.0f);
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (auto* rect = parts[i] ? parts[i]->GetComponent<RectTransform>() : nullptr)
-            rect->SetAnchoredPosition(restAt_[i] + offset * away);
+    Place(std::pow(1 - t, 3.0f));
     if (backdrop)
         backdrop->color.a =
             static_cast<uint8_t>(std::lround(backdropAlpha_ * (elapsed / (wait + slide))));
 }
 
-void SlideIn::Rest() {
+void SlideIn::Place(float away) {
     for (size_t i = 0; i < parts.size(); ++i)
         if (auto* rect = parts[i] ? parts[i]->GetComponent<RectTransform>() : nullptr)
-            rect->SetAnchoredPosition(restAt_[i]);
+            rect->SetAnchoredPosition(restAt_[i] + offset * away);
+}
+
+void SlideIn::Rest() {
+    Place(0);
     if (backdrop) backdrop->color.a = backdropAlpha_;
     for (Ref<Button>& b : locked_)
         if (b) b->interactable = true;

@@ -45,6 +45,8 @@ private:
     void OnFrame() override;
     // Places the parts and the backdrop for `elapsed` seconds since activation.
     void Show(float elapsed);
+    // Sets each part `away` of the offset (1 where it starts, 0 at rest) from its place.
+    void Place(float away);
     void Lock(GameObject& object);
     void Rest();
 
