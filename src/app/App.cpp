@@ -215,6 +215,8 @@ int App::Main(int argc, char** argv) {
             report["stateHash"] = StateHash::Text(
                 StateHash::Of(run->engine().scene(), run->options().engine.dataDir));
             report["frameTimes"] = stats.Report();
+            // How many of them were drawn: a window leaves a frame like the last one undone.
+            report["frameTimes"]["drawn"] = run->renderer().FramesDrawn();
             std::cout << report.dump() << std::endl;
         }
     } catch (const DataError& e) {

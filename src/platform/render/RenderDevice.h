@@ -8,6 +8,7 @@
 /// A rectangle on the screen in pixels: top-left corner, y down.
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 /// How a drawing mixes with what is under it.
@@ -18,6 +19,7 @@ struct DeviceTexture {
     const void* handle = nullptr;
     int w = 0, h = 0;
     explicit operator bool() const { return handle != nullptr; }
+    bool operator==(const DeviceTexture&) const = default;
 };
 
 /// A frame read back: RGB, 8 bits per channel, rows top-down, no padding.
@@ -42,8 +44,11 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    /// Starts a frame: pictures come from `assetsDir`; the whole target is cleared to
-    /// `clear` (opaque) with no clip. Raises std::runtime_error when the target cannot be made.
+    /// Makes ready what pictures and labels need (the target, pictures from `assetsDir`)
+    /// without drawing anything. Raises std::runtime_error when the target cannot be made.
+    virtual void Prepare(const std::string& assetsDir) = 0;
+    /// Starts a frame: prepares for `assetsDir` and clears the whole target to `clear`
+    /// (opaque) with no clip.
     virtual void BeginFrame(const std::string& assetsDir, Rgba32 clear) = 0;
     /// Limits drawing to `area`; nullptr lifts the limit.
     virtual void SetClip(const PixelRect* area) = 0;

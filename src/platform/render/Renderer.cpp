@@ -63,7 +63,16 @@ Renderer* Renderer::Current() {
 
 void Renderer::UseDevice(RenderDevice* device) {
     device_ = device;
+    out_ = device;
     drawnThisFrame_ = false;
+    stale_ = true;
+    shown_.Clear();
+    framesDrawn_ = 0;
+}
+
+void Renderer::SkipUnchangedFrames(bool skip) {
+    skipUnchanged_ = skip;
+    stale_ = true;
 }
 
 int Renderer::Width() const {
@@ -82,16 +91,40 @@ ScreenLayout Renderer::Layout() const {
 }
 
 void Renderer::Render() {
-    if (device_ && device_->ShowsFrames()) Draw();
+    if (device_ && device_->ShowsFrames()) DrawFrame(true);
 }
 
 void Renderer::Present() {
-    if (device_ && device_->ShowsFrames()) device_->Present();
+    // A frame left undone keeps the last one on screen.
+    if (device_ && device_->ShowsFrames() && drawnThisFrame_) device_->Present();
     drawnThisFrame_ = false;
 }
 
 void Renderer::Draw() {
+    DrawFrame(false);
+}
+
+void Renderer::DrawFrame(bool mayKeep) {
     if (!device_) return;
+    if (!skipUnchanged_) {
+        out_ = device_;
+        Compose();
+    } else {
+        // Kept first, drawn only when it differs from what the screen shows.
+        frame_.Start(*device_);
+        out_ = &frame_;
+        Compose();
+        out_ = device_;
+        if (mayKeep && !stale_ && frame_ == shown_) return;
+        frame_.DrawInto(*device_);
+        std::swap(frame_, shown_);
+        stale_ = false;
+    }
+    drawnThisFrame_ = true;
+    ++framesDrawn_;
+}
+
+void Renderer::Compose() {
     Engine& engine = Engine::Current();
     ScreenLayout layout = Layout();
     // Where the 9:16 area fills the screen, one clear in the sky's colour paints both the
@@ -100,21 +133,20 @@ void Renderer::Draw() {
     const bool areaFills = layout.areaX <= 0 && layout.areaY <= 0 && layout.areaW >= layout.width &&
                            layout.areaH >= layout.height;
     const bool skyCleared = camera && areaFills;
-    device_->BeginFrame(engine.resources().assetsDir(),
-                        skyCleared ? camera->background : Rgba32{0, 0, 0, 255});
+    out_->BeginFrame(engine.resources().assetsDir(),
+                     skyCleared ? camera->background : Rgba32{0, 0, 0, 255});
     PixelRect area = AreaRect(layout);
-    device_->SetClip(&area);
+    out_->SetClip(&area);
     Scene& scene = engine.scene();
     DrawWorld(scene, layout, skyCleared);
     DrawCanvases(scene, layout, false);
     if (layout.strip != ScreenLayout::Strip::none) {
         PixelRect strip = StripRect(layout);
-        device_->SetClip(&strip);
+        out_->SetClip(&strip);
         DrawCanvases(scene, layout, true);
     }
-    device_->SetClip(nullptr);
-    device_->EndFrame();
-    drawnThisFrame_ = true;
+    out_->SetClip(nullptr);
+    out_->EndFrame();
 }
 
 const std::vector<Renderer::WorldItem>& Renderer::WorldInOrder(Scene& scene) {
@@ -150,8 +182,8 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
     if (!camera) return;
     if (!skyCleared) {
         Rgba32 bg = camera->background;
-        device_->FillRect({layout.areaX, layout.areaY, layout.areaW, layout.areaH},
-                          {bg.r, bg.g, bg.b, 255}, Blend::None);
+        out_->FillRect({layout.areaX, layout.areaY, layout.areaW, layout.areaH},
+                       {bg.r, bg.g, bg.b, 255}, Blend::None);
     }
     if (camera->halfHeight <= 0) return;
 
@@ -176,10 +208,10 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
             if (w < 0.5f || h < 0.5f) continue;
             Vec2 at = toPixel(t.Position().xy());
             if (!visible(at, 0.75f * std::max(w, h))) continue;
-            DeviceTexture tex = device_->Picture(s->sprite->path, w);
+            DeviceTexture tex = out_->Picture(s->sprite->path, w);
             if (!tex) continue;
-            device_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
-                          -t.Rotation(), scale.x < 0, scale.y < 0);
+            out_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
+                       -t.Rotation(), scale.x < 0, scale.y < 0);
         } else if (ParticleEffect* e = item.effect; e->IsEnabled() && e->IsPlaying()) {
             for (const ParticleEffect::Particle& p : e->Particles()) {
                 float k = p.life > 0 ? p.age / p.life : 1;
@@ -188,20 +220,20 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                 Vec2 at = toPixel(p.position);
                 if (!visible(at, size)) continue;
                 DeviceTexture tex =
-                    e->texture ? device_->Picture(e->texture->path, size) : device_->Dot();
-                if (!tex) tex = device_->Dot();
+                    e->texture ? out_->Picture(e->texture->path, size) : out_->Dot();
+                if (!tex) tex = out_->Dot();
                 if (!tex) continue;
                 Rgba32 c{
                     Mix(e->startColor.r, e->endColor.r, k), Mix(e->startColor.g, e->endColor.g, k),
                     Mix(e->startColor.b, e->endColor.b, k), Mix(e->startColor.a, e->endColor.a, k)};
-                device_->Draw(tex, {at.x - size / 2, at.y - size / 2, size, size}, c, Blend::Alpha,
-                              -p.rotation);
+                out_->Draw(tex, {at.x - size / 2, at.y - size / 2, size, size}, c, Blend::Alpha,
+                           -p.rotation);
                 // The young, hot part of the burst also adds light: a bright core that fades.
                 if (e->additive && k < kHotPart) {
                     float core = size * 0.6f;
                     Rgba32 glow{255, 255, 255, static_cast<uint8_t>(220 * (1 - k / kHotPart))};
-                    device_->Draw(tex, {at.x - core / 2, at.y - core / 2, core, core}, glow,
-                                  Blend::Add, -p.rotation);
+                    out_->Draw(tex, {at.x - core / 2, at.y - core / 2, core, core}, glow,
+                               Blend::Add, -p.rotation);
                 }
             }
         }
@@ -217,7 +249,7 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip
         [&](GameObject& object) {
             if (auto* own = object.GetComponent<Canvas>(); own && own->background.a > 0) {
                 const Rgba32 c = own->background;
-                device_->FillRect(
+                out_->FillRect(
                     strip ? StripRect(layout)
                           : PixelRect{layout.areaX, layout.areaY, layout.areaW, layout.areaH},
                     c, c.a == 255 ? Blend::None : Blend::Alpha);
@@ -258,9 +290,9 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
                  static_cast<uint8_t>(c.b * keep), c.a};
         }
         if (c.a > 0 && !image->sprite) {
-            device_->FillRect(dst, c, Blend::Alpha);
+            out_->FillRect(dst, c, Blend::Alpha);
         } else if (c.a > 0) {
-            DeviceTexture tex = device_->Picture(image->sprite->path, dst.w);
+            DeviceTexture tex = out_->Picture(image->sprite->path, dst.w);
             if (tex) {
                 PixelRect to = dst;
                 if (image->preserveAspect && tex.w > 0 && tex.h > 0) {
@@ -272,9 +304,9 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
                     // The ring hugs the art a player sees, not the wider hit area.
                     if (focused) focusRing = to;
                     // Rasterise at the size it really shows.
-                    if (to.w < dst.w * 0.8f) tex = device_->Picture(image->sprite->path, to.w);
+                    if (to.w < dst.w * 0.8f) tex = out_->Picture(image->sprite->path, to.w);
                 }
-                if (tex) device_->Draw(tex, to, c, Blend::Alpha);
+                if (tex) out_->Draw(tex, to, c, Blend::Alpha);
             }
         }
     }
@@ -282,15 +314,14 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
     if (auto* text = object.GetComponent<Text>(); text && text->IsEnabled() && text->color.a > 0) {
         int px = static_cast<int>(std::lround(text->fontSize * scale));
         int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
-        DeviceTexture tex =
-            device_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
+        DeviceTexture tex = out_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
         if (tex) {
             float x = align == 0   ? dst.x
                       : align == 2 ? dst.x + dst.w - tex.w
                                    : dst.x + (dst.w - tex.w) / 2;
             PixelRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
                          static_cast<float>(tex.h)};
-            device_->Draw(tex, to, text->color, Blend::Alpha);
+            out_->Draw(tex, to, text->color, Blend::Alpha);
         }
     }
 }
@@ -301,11 +332,10 @@ void Renderer::DrawFocusRing(const PixelRect& r, float scale) {
     const float gap = 12 * scale, band = 9 * scale, edge = std::max(1.0f, 3 * scale);
     auto frame = [&](float out, float width, Rgba32 c) {
         PixelRect o{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
-        device_->FillRect({o.x, o.y, o.w, width}, c, Blend::Alpha);
-        device_->FillRect({o.x, o.y + o.h - width, o.w, width}, c, Blend::Alpha);
-        device_->FillRect({o.x, o.y + width, width, o.h - 2 * width}, c, Blend::Alpha);
-        device_->FillRect({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c,
-                          Blend::Alpha);
+        out_->FillRect({o.x, o.y, o.w, width}, c, Blend::Alpha);
+        out_->FillRect({o.x, o.y + o.h - width, o.w, width}, c, Blend::Alpha);
+        out_->FillRect({o.x, o.y + width, width, o.h - 2 * width}, c, Blend::Alpha);
+        out_->FillRect({o.x + o.w - width, o.y + width, width, o.h - 2 * width}, c, Blend::Alpha);
     };
     frame(gap + band + edge, edge, {11, 31, 54, 200});
     frame(gap + band, band, {255, 214, 90, 255});

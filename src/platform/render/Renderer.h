@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/FrameRecorder.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ScreenLayout.h"
 
@@ -40,6 +41,16 @@ public:
 
     /// Draws the scene as it stands now.
     void Draw();
+    /// Leaves undone (neither drawn nor presented) a frame that would draw exactly what the
+    /// screen shows, so that a menu or a paused run standing still costs next to nothing. For
+    /// a window whose loop waits out the display's interval by itself; off by default.
+    void SkipUnchangedFrames(bool skip);
+    /// The screen lost its picture (uncovered, resized, restored): the next frame is drawn
+    /// whatever it holds.
+    void Invalidate() { stale_ = true; }
+    /// Frames drawn into the device since it was set (each presented, unless captured
+    /// off-screen).
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     /// The frame as drawn (drawing it first when this frame was not drawn yet); false with
     /// `error` set when there is no device or it cannot be read.
     bool Capture(RgbImage& out, std::string& error);
@@ -61,6 +72,10 @@ public:
     };
 
 private:
+    /// Draws the scene; `mayKeep`: a frame just like the one on screen is left undone.
+    void DrawFrame(bool mayKeep);
+    /// Walks the scene into `out_`: world, canvases, banner strip.
+    void Compose();
     /// The world's sprite renderers and particle effects by sorting order, then scene order.
     const std::vector<WorldItem>& WorldInOrder(Scene& scene);
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
@@ -74,7 +89,15 @@ private:
     void DrawFocusRing(const PixelRect& buttonRect, float scale);
 
     RenderDevice* device_ = nullptr;
+    // Where this frame's drawing goes: the device, or `frame_` to be compared first.
+    RenderDevice* out_ = nullptr;
     bool drawnThisFrame_ = false;
+    bool skipUnchanged_ = false;
+    // The screen does not show `shown_` (nothing yet, or its picture was lost).
+    bool stale_ = true;
+    FrameRecorder frame_;
+    FrameRecorder shown_;
+    uint64_t framesDrawn_ = 0;
     std::vector<WorldItem> world_;
     uint64_t worldScene_ = 0;  // the serial of the scene walked
     uint64_t worldVersion_ = 0;

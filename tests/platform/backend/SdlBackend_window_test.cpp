@@ -1,14 +1,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
 namespace {
@@ -142,7 +145,9 @@ TEST_F(WindowBackendTest, LosingFocusLetsGoOfKeysPointersTouchesAndTheStick) {
         EXPECT_FALSE(Input::PointerHeld());
         EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
         EXPECT_EQ(Input::GetAxis("Vertical"), 0);
-        if (Joystick* j = Joystick::Active()) EXPECT_EQ(j->Value(), (Vec2{0, 0}));
+        if (Joystick* j = Joystick::Active()) {
+            EXPECT_EQ(j->Value(), (Vec2{0, 0}));
+        }
         Push(Focus(true));
         Frame();
         EXPECT_FALSE(Input::PointerHeld()) << "nothing comes back by itself";
@@ -187,6 +192,75 @@ TEST_F(WindowBackendTest, LosingFocusLetsGoOfTheGamepadStick) {
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
     Frame();
+}
+
+// With vsync asked for, frames never come faster than the display refreshes, even where the
+// driver does not wait for it (Xvfb's does not), so a loop that draws nothing idles.
+TEST_F(WindowBackendTest, FramesComeNoFasterThanTheDisplayRefreshes) {
+    const double interval = backend_->DisplayInterval();
+    ASSERT_GT(interval, 0.001);
+    backend_->FrameTime(0);
+    float shortest = 1;
+    for (int i = 0; i < 10; ++i) shortest = std::min(shortest, backend_->FrameTime(0));
+    EXPECT_GE(shortest, 0.9 * interval);
+}
+
+// F11 and Alt+Enter belong to the window: each toggles fullscreen, and the game never sees
+// the key (an Enter would press the focused button). A plain Enter still reaches the game.
+TEST(WindowFullscreenTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
+    Log::SetEcho(false);
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.headless = false;
+    options.window.width = 360;
+    options.window.height = 640;
+    Program program(options);
+    program.engine().LoadSceneText(
+        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Play", "components": [{"type": "RectTransform", "size": [400, 400]},
+                                          {"type": "Button", "firstFocus": true}]}]}]})");
+    int clicks = 0;
+    program.engine().scene().Find("Canvas/Play")->GetComponent<Button>()->AddListener([&] {
+        ++clicks;
+    });
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    // The window's size in pixels once the X server has done what was asked.
+    auto settledSize = [&](int wantW, int wantH) {
+        for (int i = 0; i < 100; ++i) {
+            program.backend().PumpEvents();
+            program.Frame(1.0f / 60);
+            if (program.renderer().Width() == wantW && program.renderer().Height() == wantH) break;
+            std::this_thread::sleep_for(10ms);
+        }
+        return std::pair(program.renderer().Width(), program.renderer().Height());
+    };
+    auto press = [](SDL_Scancode key, Uint16 mod) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = key;
+            e.key.keysym.mod = mod;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    };
+    const std::pair windowed(360, 640), full(screen.w, screen.h);
+    ASSERT_EQ(settledSize(360, 640), windowed);
+
+    press(SDL_SCANCODE_F11, KMOD_NONE);
+    EXPECT_EQ(settledSize(screen.w, screen.h), full) << "F11: fullscreen";
+    press(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_EQ(settledSize(360, 640), windowed) << "Alt+Enter: back to the window";
+    press(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
+    EXPECT_EQ(settledSize(screen.w, screen.h), full) << "Alt+keypad Enter: fullscreen again";
+    press(SDL_SCANCODE_F11, KMOD_NONE);
+    EXPECT_EQ(settledSize(360, 640), windowed);
+    EXPECT_EQ(clicks, 0) << "the toggles pressed the focused button";
+
+    press(SDL_SCANCODE_RETURN, KMOD_NONE);
+    EXPECT_EQ(settledSize(360, 640), windowed);
+    EXPECT_EQ(clicks, 1) << "a plain Enter is the game's";
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/services/HouseAdSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
 #include "support/TestDriver.h"
@@ -262,4 +264,81 @@ TEST(RendererTest, TheHouseBannerLeavesTheCornerIndicatorsInView) {
             EXPECT_TRUE(Near(f.At(s.w - 2, stripRow), {18, 42, 86}));
         }
     }
+}
+
+namespace {
+// A small off-screen target that counts as a window: every frame reaches it, and it counts
+// the frames begun and presented.
+class CountingScreen : public SdlRenderDevice {
+public:
+    CountingScreen() : SdlRenderDevice(108, 192) {}
+    bool ShowsFrames() const override { return true; }
+    void BeginFrame(const std::string& assetsDir, Rgba32 clear) override {
+        ++begun;
+        SdlRenderDevice::BeginFrame(assetsDir, clear);
+    }
+    void Present() override { ++presented; }
+    int begun = 0, presented = 0;
+};
+}  // namespace
+
+// A window paced to the display leaves undone a frame that would draw what it shows: a menu
+// or a paused run standing still costs next to nothing. Anything that changes the picture,
+// a lost picture, or a capture draws it again; without skipping every frame is drawn.
+TEST(RendererTest, AFrameThatWouldDrawWhatTheWindowShowsIsLeftUndone) {
+    CountingScreen screen;
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Label", "components": [{"type": "RectTransform", "size": [600, 200]},
+        {"type": "Text", "text": "12", "fontSize": 120}]}]})"));
+    Renderer& renderer = driver.renderer();
+    renderer.UseDevice(&screen);
+    renderer.SkipUnchangedFrames(true);
+    auto expectDrawn = [&](int frames, const char* why) {
+        EXPECT_EQ(screen.begun, frames) << why;
+        EXPECT_EQ(screen.presented, frames) << why;
+        EXPECT_EQ(renderer.FramesDrawn(), static_cast<uint64_t>(frames)) << why;
+    };
+
+    driver.Step(1.0f / 60, 10);
+    expectDrawn(1, "a still scene is drawn once");
+    struct Change {
+        const char* what;
+        void (*apply)(TestDriver&);
+    };
+    const Change changes[] = {
+        {"a sprite moves",
+         [](TestDriver& d) {
+             d.Find("Red")->transform().SetPosition({0.01f, 0, 0});
+         }},
+        {"a tint changes",
+         [](TestDriver& d) {
+             d.Get<SpriteRenderer>("Blue")->color = {0, 0, 254, 255};
+         }},
+        {"a label's text changes", [](TestDriver& d) { d.Get<Text>("Canvas/Label")->text = "13"; }},
+        {"the camera moves",
+         [](TestDriver& d) {
+             d.Find("Camera")->transform().SetPosition({0, 0.01f, -10});
+         }},
+        {"the picture was lost", [](TestDriver& d) { d.renderer().Invalidate(); }},
+    };
+    int drawn = 1;
+    for (const Change& c : changes) {
+        c.apply(driver);
+        driver.Step(1.0f / 60, 5);
+        expectDrawn(++drawn, c.what);
+    }
+
+    // A capture after a frame left undone draws it (to read it, not to show it), and reads
+    // the right picture.
+    Frame f = Capture(driver);
+    EXPECT_EQ(screen.begun, ++drawn);
+    EXPECT_EQ(screen.presented, drawn - 1);
+    EXPECT_TRUE(Near(f.At(54, 94), {255, 0, 0})) << "the red pill on top, in the middle";
+    EXPECT_TRUE(Near(f.At(54, 20), {100, 100, 100})) << "the sky above it";
+
+    renderer.SkipUnchangedFrames(false);
+    driver.Step(1.0f / 60, 3);
+    EXPECT_EQ(screen.begun, drawn + 3) << "without skipping every frame is drawn";
+    EXPECT_EQ(screen.presented, drawn - 1 + 3);
 }

@@ -97,6 +97,10 @@ bool SdlBackend::Open(std::string& error) {
     }
     screen_ = std::make_unique<SdlRenderDevice>(sdlRenderer_);
     renderer_.UseDevice(screen_.get());
+    // With the loop paced to the display, a frame like the last one need not be drawn: the
+    // menus and the pause screen then keep no processor busy. Without vsync every frame is
+    // drawn, as a benchmark measures it.
+    renderer_.SkipUnchangedFrames(options_.vsync);
     audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
@@ -140,8 +144,15 @@ void SdlBackend::NoteWindowed() {
 void SdlBackend::ToggleFullscreen() {
     const bool full = IsFullscreen(window_);
     NoteWindowed();
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // Back in a window, the window as it was: not every desktop (or none at all) restores it.
+    if (full) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        if (windowed_.positioned) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void SdlBackend::Remember() {
@@ -219,6 +230,12 @@ bool SdlBackend::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowed();
+                // The window's picture may be gone: draw the next frame whatever it holds.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    renderer_.Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
                     SDL_DisplayMode mode;
                     if (SDL_GetCurrentDisplayMode(e.window.data1, &mode) == 0)
@@ -280,6 +297,10 @@ bool SdlBackend::PumpEvents() {
                 if (!e.key.repeat) input_.KeyChanged(ToKey(key), e.type == SDL_KEYDOWN);
                 break;
             }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_.Invalidate();
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (focused_) PadButton(e.cbutton.button);
                 break;

@@ -15,8 +15,9 @@
 /// opens on. F11 and Alt+Enter toggle fullscreen. A renderer that waits for the display's
 /// refresh (or, with vsync off, draws as fast as it can); mouse, touch, keyboard and gamepad
 /// (left stick, A, B, Start, D-pad) events, and real frame times. Frames never come faster than the
-/// display refreshes unless vsync is off, so menus do not keep a processor core busy. The machine's
-/// sound device, and links and clipboard through SDL.
+/// display refreshes unless vsync is off, and with vsync a frame that would draw what the window
+/// already shows is not drawn, so menus and the pause screen do not keep a processor core busy.
+/// The machine's sound device, and links and clipboard through SDL.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(WindowOptions options = {}) : options_(std::move(options)) {}

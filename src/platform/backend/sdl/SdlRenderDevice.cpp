@@ -44,7 +44,7 @@ int SdlRenderDevice::Height() const {
     return h;
 }
 
-void SdlRenderDevice::BeginFrame(const std::string& assetsDir, Rgba32 clear) {
+void SdlRenderDevice::Prepare(const std::string& assetsDir) {
     if (!renderer_) {
         offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, offscreenW_, offscreenH_, 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
@@ -56,6 +56,10 @@ void SdlRenderDevice::BeginFrame(const std::string& assetsDir, Rgba32 clear) {
     }
     if (!cache_ || cache_->AssetsDir() != assetsDir)
         cache_ = std::make_unique<TextureCache>(renderer_, assetsDir);
+}
+
+void SdlRenderDevice::BeginFrame(const std::string& assetsDir, Rgba32 clear) {
+    Prepare(assetsDir);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);

@@ -22,6 +22,7 @@ public:
     bool ShowsFrames() const override { return window_; }
     int Width() const override;
     int Height() const override;
+    void Prepare(const std::string& assetsDir) override;
     void BeginFrame(const std::string& assetsDir, Rgba32 clear) override;
     void SetClip(const PixelRect* area) override;
     void FillRect(const PixelRect& r, Rgba32 color, Blend blend) override;
