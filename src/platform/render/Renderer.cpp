@@ -20,6 +20,8 @@ namespace {
 Renderer* g_current = nullptr;
 // Share of a particle's life during which it glows.
 constexpr float kHotPart = 0.4f;
+// How far past a whole pixel an edge of the area may lie from rounding alone, in pixels.
+constexpr float kEdgeSlack = 0.01f;
 
 uint8_t Mix(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0f, 1.0f)));
@@ -38,9 +40,12 @@ void CollectWorld(GameObject& object, std::vector<Renderer::WorldItem>& out) {
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
 }
 
+// The whole pixels inside the 9:16 area. A pixel the edge only crosses stays a bar's: were it
+// in, the world would show there beside a full-area overlay, which covers none of it.
 PixelRect AreaRect(const ScreenLayout& l) {
-    float x0 = std::floor(l.areaX), y0 = std::floor(l.areaY);
-    return {x0, y0, std::ceil(l.areaX + l.areaW) - x0, std::ceil(l.areaY + l.areaH) - y0};
+    const float x0 = std::ceil(l.areaX - kEdgeSlack), y0 = std::ceil(l.areaY - kEdgeSlack);
+    return {x0, y0, std::floor(l.areaX + l.areaW + kEdgeSlack) - x0,
+            std::floor(l.areaY + l.areaH + kEdgeSlack) - y0};
 }
 
 PixelRect StripRect(const ScreenLayout& l) {

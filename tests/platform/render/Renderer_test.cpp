@@ -131,6 +131,38 @@ TEST(RendererTest, KeepsTheGameAreaAt9by16WithBarsOutside) {
     EXPECT_TRUE(Near(f.At(500, 440), {255, 0, 0}));
 }
 
+// Where the area's edge falls inside a pixel, that column shows what the full-area dimming
+// over the world shows, never a bright seam of the world beside it.
+TEST(RendererTest, AFullAreaOverlayLeavesNoSeamOfTheWorldAtTheAreasEdges) {
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1000, 900}, {540, 900}, {1366, 700}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        TestDriver driver;
+        SdlRenderDevice screen(s.w, s.h);
+        driver.renderer().UseDevice(&screen);
+        // A white sprite much larger than the view, under a near-black full-area backdrop.
+        driver.LoadSceneText(R"({"objects": [
+          {"name": "Camera", "components": [{"type": "Camera", "background": [255, 255, 255, 255]}]},
+          {"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sprites/ui/button_bg.svg",
+            "size": [40, 40], "color": [255, 255, 255, 255]}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Dim", "components": [{"type": "RectTransform", "stretch": true, "size": [0, 0]},
+              {"type": "Image", "color": [10, 20, 30, 255]}]}]}]})");
+        driver.Step();
+        Frame f = Capture(driver);
+        ScreenLayout l = driver.renderer().Layout();
+        ASSERT_GT(l.areaX, 0) << "bars beside the area";
+        for (int y = 10; y < s.h; y += 97)
+            for (int x : {static_cast<int>(l.areaX), static_cast<int>(l.areaX + l.areaW)}) {
+                const Rgb c = f.At(std::min(x, s.w - 1), y);
+                EXPECT_TRUE(Near(c, {10, 20, 30}, 12) || Near(c, {0, 0, 0}, 12))
+                    << "column " << x << " row " << y << ": " << c.r << ", " << c.g << ", " << c.b;
+            }
+    }
+}
+
 TEST(RendererTest, DrawsTheCanvasOverTheWorld) {
     TestDriver driver;
     driver.LoadSceneText(SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
