@@ -22,6 +22,10 @@ Renderer* g_current = nullptr;
 constexpr float kHotPart = 0.4f;
 // How far past a whole pixel an edge of the area may lie from rounding alone, in pixels.
 constexpr float kEdgeSlack = 0.01f;
+// A label that shrinks to fit its rectangle: its smallest size in pixels, and how many sizes
+// it tries.
+constexpr int kSmallestFitPx = 8;
+constexpr int kFitSteps = 6;
 
 uint8_t Mix(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0f, 1.0f)));
@@ -319,7 +323,16 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
     if (auto* text = object.GetComponent<Text>(); text && text->IsEnabled() && text->color.a > 0) {
         int px = static_cast<int>(std::lround(text->fontSize * scale));
         int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
-        DeviceTexture tex = out_->Label(text->text, px, text->bold, static_cast<int>(dst.w), align);
+        const int wrap = static_cast<int>(dst.w);
+        DeviceTexture tex = out_->Label(text->text, px, text->bold, wrap, align);
+        // Smaller until it fits: a smaller size also wraps into fewer lines, so a step or two.
+        for (int step = 0; text->shrinkToFit && tex && (tex.w > dst.w || tex.h > dst.h) &&
+                           px > kSmallestFitPx && step < kFitSteps;
+             ++step) {
+            const float fit = std::min(dst.w / tex.w, dst.h / tex.h);
+            px = std::max(kSmallestFitPx, std::min(px - 1, static_cast<int>(px * fit)));
+            tex = out_->Label(text->text, px, text->bold, wrap, align);
+        }
         if (tex) {
             float x = align == 0   ? dst.x
                       : align == 2 ? dst.x + dst.w - tex.w

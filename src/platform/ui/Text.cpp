@@ -6,4 +6,5 @@ void Text::DescribeFields(FieldList<Text>& f) {
     f.Field("color", &Text::color);
     f.Field("alignment", &Text::alignment);
     f.Field("bold", &Text::bold);
+    f.Field("shrinkToFit", &Text::shrinkToFit);
 }

@@ -14,6 +14,9 @@ public:
     /// "left", "center" or "right".
     std::string alignment = "center";
     bool bold = false;
+    /// Drawn at a smaller size when the text would run out of its rectangle at `fontSize`
+    /// (a message with a path in it); otherwise it is centred on the rectangle and may overflow.
+    bool shrinkToFit = false;
 
     void SetText(const std::string& t) { text = t; }
 

@@ -47,8 +47,9 @@ void Toast::Build() {
     strip_ = Scene::Current().CreateObject("Strip", &gameObject());
     auto* rect = strip_->AddComponent<RectTransform>();
     rect->anchor = rect->pivot = {0.5f, 1};
-    rect->size = {920, 130};
-    rect->SetAnchoredPosition({0, -1110});
+    // Room for three lines (a message with a long path wraps); longer ones shrink to fit.
+    rect->size = {960, 190};
+    rect->SetAnchoredPosition({0, -1070});
     background_ = strip_->AddComponent<Image>();
     background_->color = kBackground;
 
@@ -59,6 +60,7 @@ void Toast::Build() {
     label_ = line->AddComponent<Text>();
     label_->fontSize = 38;
     label_->color = kText;
+    label_->shrinkToFit = true;
     strip_->SetActive(false);
 }
 

@@ -9,7 +9,7 @@ class Image;
 class Text;
 
 /// A short message over the game for a few seconds ("Screenshot saved", a save that failed):
-/// a dark strip with a line or two of text below the middle of the 9:16 area (between a run's
+/// a dark strip with up to three lines of text below the middle of the 9:16 area (between a run's
 /// plane and its joystick), on its own canvas above every other one, so it shows over menus,
 /// runs and ads alike. It takes no input. One per running scene, kept across reloads; a new
 /// message replaces the one showing.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TestDriver.h"
 
@@ -75,4 +78,43 @@ TEST(Toast, StaysAcrossAReloadAndLetsInputThrough) {
     driver.Step();
     ASSERT_EQ(Toast::Current(), &toast);
     EXPECT_EQ(toast.Showing(), "Progress can't be saved");
+}
+
+// A message with a long path in it stays inside its strip, however it wraps: every letter's
+// pixel lies on the strip, and the letters are there to read.
+TEST(Toast, ALongMessageStaysInsideItsStrip) {
+    TestDriver driver;
+    driver.LoadSceneText(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "background": [100, 100, 100, 255]}]}]})");
+    driver.Step();
+    const std::string folder = "/home/someone/.local/share/Contrail/contrail/screenshots/kept";
+    for (const std::string& text : {"Screenshot saved: " + folder +
+                                        "/2026-12-24-101638.png\nShare text copied to the "
+                                        "clipboard",
+                                    "Screenshot saved: " + folder + folder + folder +
+                                        "/2026-12-24-101638.png\nIt could "
+                                        "not be shared"}) {
+        SCOPED_TRACE(text);
+        Toast& toast = Toast::Show(text);
+        driver.Step();
+        RgbImage frame;
+        std::string error;
+        ASSERT_TRUE(driver.renderer().Capture(frame, error)) << error;
+        ASSERT_EQ(frame.width, 1080);
+        RectTransform::Rect r =
+            toast.gameObject().Find("Strip")->GetComponent<RectTransform>()->CanvasRect();
+        // Canvas units are pixels here; y grows up in the canvas and down in the frame.
+        const int left = static_cast<int>(r.x), right = static_cast<int>(r.x + r.w);
+        const int top = 1920 - static_cast<int>(r.y + r.h), bottom = 1920 - static_cast<int>(r.y);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const uint8_t* p = frame.At(x, y);
+                if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
+                const bool in = x >= left && x < right && y >= top && y < bottom;
+                (in ? inside : outside) += 1;
+            }
+        EXPECT_EQ(outside, 0) << "letters outside the strip";
+        EXPECT_GT(inside, 2000) << "the letters show";
+    }
 }
