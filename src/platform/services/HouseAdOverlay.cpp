@@ -68,7 +68,7 @@ void HouseAdOverlay::Build() {
     strip->background = {18, 42, 86, 255};
     auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {96, 96})->AddComponent<Image>();
     icon->sprite = Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
-    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly farther with the Ace skin!", {60, 12},
+    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly a faster plane from the hangar!", {60, 12},
           {880, 60}, 34, white, true);
     Label(banner_, "Tag", "house ad", {60, -36}, {880, 30}, 22, {190, 210, 240, 255});
 
@@ -87,7 +87,8 @@ void HouseAdOverlay::Build() {
         UiSprite("title.svg");
     Place(card, "Plane", {0.5f, 0.5f}, {0, 80}, {360, 360})->AddComponent<Image>()->sprite =
         Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
-    Label(card, "Text", "Fly farther with the Ace skin!", {0, -220}, {820, 90}, 48, white, true);
+    Label(card, "Text", "Fly a faster plane from the hangar!", {0, -220}, {820, 90}, 48, white,
+          true);
     Label(card, "More", "Dodge the missiles, collect the stars.", {0, -320}, {800, 70}, 40,
           {200, 220, 245, 255});
     Label(card, "Tag", "house ad", {0, -560}, {800, 50}, 30, {160, 180, 210, 255});

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+
+#include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/HouseAdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/TestDriver.h"
 
 namespace {
@@ -96,6 +101,26 @@ TEST_F(HouseAds, TheOverlayShowsWhatIsOnScreenAndItsCloseControlHidesTheIntersti
     driver.engine().RequestReload();
     driver.Step();
     EXPECT_EQ(sdk.Overlay(), overlay);
+}
+
+// The shop shows its skins by picture and price alone, so the ad's words name none: a player
+// would look for a name the game never shows.
+TEST_F(HouseAds, TheAdsWordsNameNoSkin) {
+    auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::Bottom);
+    HouseAdOverlay* overlay = sdk.Overlay();
+    ASSERT_NE(overlay, nullptr);
+    const std::regex named("[A-Z][a-z]+ (skin|plane)");
+    int texts = 0;
+    std::function<void(GameObject&)> check = [&](GameObject& o) {
+        if (auto* t = o.GetComponent<Text>()) {
+            ++texts;
+            EXPECT_FALSE(std::regex_search(t->text, named)) << o.Path() << ": " << t->text;
+        }
+        for (int i = 0; i < o.ChildCount(); ++i) check(*o.Child(i));
+    };
+    check(*overlay->Banner());
+    check(*overlay->Interstitial());
+    EXPECT_GE(texts, 3);
 }
 
 }  // namespace
