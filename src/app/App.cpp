@@ -55,7 +55,7 @@ std::string App::FindDataDir(const std::string& given) {
     return dir;
 }
 
-std::string App::ScreenshotPathProblem(const std::string& path) {
+std::string App::OutputPathProblem(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return "it is a folder";
     fs::path folder = fs::absolute(path, ec).parent_path();
@@ -142,10 +142,13 @@ int App::Main(int argc, char** argv) {
         return 2;
     }
 
-    if (!cl.screenshot.empty()) {
-        if (std::string problem = ScreenshotPathProblem(cl.screenshot); !problem.empty()) {
-            std::fprintf(stderr, "contrail: --screenshot %s: %s\n", cl.screenshot.c_str(),
-                         problem.c_str());
+    // Found before the run, not after the whole of it.
+    for (const auto& [option, path] :
+         {std::pair<const char*, const std::string&>{"--screenshot", cl.screenshot},
+          {"--record", cl.record}}) {
+        if (path.empty()) continue;
+        if (std::string problem = OutputPathProblem(path); !problem.empty()) {
+            std::fprintf(stderr, "contrail: %s %s: %s\n", option, path.c_str(), problem.c_str());
             return 2;
         }
     }

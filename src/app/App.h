@@ -23,9 +23,10 @@ public:
     /// The persistent data folder, as an absolute path: `given` if set, else the host's data
     /// folder, else ".".
     static std::string FindDataDir(const std::string& given);
-    /// Why `path` cannot take the --screenshot picture (its folder is missing or not
-    /// writable, or it is a folder), or empty when it can.
-    static std::string ScreenshotPathProblem(const std::string& path);
+    /// Why `path` cannot take a file the program writes when it ends (the --screenshot
+    /// picture, the --record replay): its folder is missing or not writable, or it is a
+    /// folder; empty when it can.
+    static std::string OutputPathProblem(const std::string& path);
     /// Game seconds a headless run goes on after its input script's last event.
     static constexpr double kScriptTail = 2;
     /// The game's own scene file, relative to the assets folder.

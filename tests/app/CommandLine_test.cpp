@@ -120,7 +120,7 @@ TEST_F(ContrailBinary, HelpAndVersionExitZero) {
 
 // Bad values are refused before anything runs: no value, out of range, another notation
 // (hexadecimal was taken for seconds but not for seeds), an empty path, a run with no end, a
-// screenshot that could not be written (found only after the whole run before).
+// screenshot or a replay that could not be written (found only after the whole run before).
 TEST_F(ContrailBinary, BadArgumentsExitTwoWithOneLine) {
     const std::string missingFolder = (dir / "nowhere" / "shot.png").string();
     const std::vector<std::vector<std::string>> cases = {
@@ -149,6 +149,8 @@ TEST_F(ContrailBinary, BadArgumentsExitTwoWithOneLine) {
         {"--headless", "--autopilot", "--report"},
         {"--headless", "--frames", "1", "--screenshot", missingFolder},
         {"--headless", "--frames", "1", "--screenshot", dir.string()},
+        {"--headless", "--frames", "1", "--record", missingFolder},
+        {"--headless", "--frames", "1", "--record", dir.string()},
         {"--window", "540"},
         {"--window", "0x960"},
         {"--window", "540x960x2"},
@@ -247,9 +249,10 @@ TEST_F(ContrailBinary, ReadmeExamplesRunAsWritten) {
         const int raw = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
             << example << ": " << Slurp(dir / "err");
-        if (example.find("--report") != std::string::npos)
+        if (example.find("--report") != std::string::npos) {
             EXPECT_TRUE(nlohmann::json::parse(Slurp(dir / "out"), nullptr, false).is_object())
                 << example;
+        }
     }
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
     EXPECT_TRUE(fs::exists(dir / "menu.png"));
