@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneError.h"
 #include "platform/core/Time.h"
+#include "platform/services/FolderLock.h"
 #include "platform/services/Storage.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +172,15 @@ int App::Main(int argc, char** argv) {
                 ", data " + options.dataDir);
 
     if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
+    // One window per data folder, and no window beside runs without one: each copy would save
+    // over the other's progress. A replay keeps to a folder of its own.
+    FolderLock folderLock;
+    if (cl.replay.empty() &&
+        !folderLock.Take(options.dataDir,
+                         cl.headless ? FolderLock::Kind::shared : FolderLock::Kind::sole))
+        return Stop(1, "--data-dir " + options.dataDir +
+                           ": another copy of the game is playing with this data folder; close "
+                           "it, or give this one another --data-dir");
     std::unique_ptr<ReplaySession> replay;
     try {
         // A replay sets the run up as it was recorded, in a data folder of its own.

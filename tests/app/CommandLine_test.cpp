@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/services/FolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -278,4 +279,27 @@ TEST_F(ContrailBinary, DataFolderItMakesIsTheOwnersOnly) {
         EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all)
             << folder;
     EXPECT_TRUE(fs::exists(made / "GameInfo.dat"));
+}
+
+// While a window plays with a data folder (its sole hold, taken here), a second copy is told
+// so in one line and leaves the save as it was; runs without a window share a folder.
+TEST_F(ContrailBinary, ASecondCopyOnTheWindowsDataFolderIsToldAwayAndSavesNothing) {
+    Result first = Run({"--headless", "--autopilot", "--seconds", "5", "--seed", "2"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string save = Slurp(dir / "data" / "GameInfo.dat");
+    ASSERT_FALSE(save.empty());
+    {
+        FolderLock window;
+        ASSERT_TRUE(window.Take((dir / "data").string(), FolderLock::Kind::sole));
+        Result second = Run({"--headless", "--autopilot", "--seconds", "5", "--seed", "3"});
+        EXPECT_EQ(second.status, 1);
+        EXPECT_NE(second.err.find((dir / "data").string() + ": another copy"), std::string::npos)
+            << second.err;
+        EXPECT_EQ(second.err.find('\n'), second.err.size() - 1) << "one line: " << second.err;
+        EXPECT_EQ(Slurp(dir / "data" / "GameInfo.dat"), save);
+    }
+    FolderLock other;
+    ASSERT_TRUE(other.Take((dir / "data").string(), FolderLock::Kind::shared));
+    Result beside = Run({"--headless", "--autopilot", "--seconds", "5", "--seed", "3"});
+    EXPECT_EQ(beside.status, 0) << beside.err;
 }
