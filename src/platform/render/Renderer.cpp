@@ -251,12 +251,18 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
 
 void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip) {
     const float scale = strip ? layout.StripScale() : layout.areaH / 1920.0f;
-    // The keyboard focus's button, ringed once everything is drawn.
+    // The keyboard focus's button, ringed once its canvas is drawn: over its neighbours,
+    // under a canvas above (a toast, an ad).
     std::optional<PixelRect> focusRing;
     Canvas::ForEachDrawn(
         scene,
         [&](GameObject& object) {
-            if (auto* own = object.GetComponent<Canvas>(); own && own->background.a > 0) {
+            auto* own = object.GetComponent<Canvas>();
+            if (own && focusRing) {
+                DrawFocusRing(*focusRing, scale);
+                focusRing.reset();
+            }
+            if (own && own->background.a > 0) {
                 const Rgba32 c = own->background;
                 out_->FillRect(
                     strip ? StripRect(layout)

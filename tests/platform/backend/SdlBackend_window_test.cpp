@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -205,36 +208,66 @@ TEST_F(WindowBackendTest, FramesComeNoFasterThanTheDisplayRefreshes) {
     EXPECT_GE(shortest, 0.9 * interval);
 }
 
-// F11 and Alt+Enter belong to the window: each toggles fullscreen, and the game never sees
-// the key (an Enter would press the focused button). A plain Enter still reaches the game.
-TEST(WindowFullscreenTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
-    Log::SetEcho(false);
-    ProgramOptions options;
-    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
-    options.headless = false;
-    options.window.width = 360;
-    options.window.height = 640;
-    Program program(options);
-    program.engine().LoadSceneText(
-        R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-          {"name": "Play", "components": [{"type": "RectTransform", "size": [400, 400]},
-                                          {"type": "Button", "firstFocus": true}]}]}]})");
-    int clicks = 0;
-    program.engine().scene().Find("Canvas/Play")->GetComponent<Button>()->AddListener([&] {
-        ++clicks;
-    });
-    SDL_Rect screen{};
-    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
-    // The window's size in pixels once the X server has done what was asked.
-    auto settledSize = [&](int wantW, int wantH) {
+// A 360 x 640 window on a menu of three buttons side by side: Left, Play (the first focus)
+// and Right; Left also carries the "back" shortcut and Right the "pause" one. Each click is
+// noted by name.
+class WindowMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        ProgramOptions options;
+        options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+        options.headless = false;
+        options.window.width = 360;
+        options.window.height = 640;
+        program_ = std::make_unique<Program>(options);
+        program_->engine().LoadSceneText(
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Left", "position": [-350, 0, 0], "components": [
+                {"type": "RectTransform", "size": [300, 300]},
+                {"type": "Button", "shortcuts": ["back"]}]},
+              {"name": "Play", "components": [{"type": "RectTransform", "size": [300, 300]},
+                                              {"type": "Button", "firstFocus": true}]},
+              {"name": "Right", "position": [350, 0, 0], "components": [
+                {"type": "RectTransform", "size": [300, 300]},
+                {"type": "Button", "shortcuts": ["pause"]}]}]}]})");
+        for (const char* name : {"Left", "Play", "Right"})
+            program_->engine()
+                .scene()
+                .Find(std::string("Canvas/") + name)
+                ->GetComponent<Button>()
+                ->AddListener([this, name] { clicks_.push_back(name); });
+    }
+    void TearDown() override { program_.reset(); }
+
+    // Frames (a few milliseconds apart, for the X server) until `done` holds, at most 100.
+    template <class Done>
+    void FramesUntil(Done done) {
         for (int i = 0; i < 100; ++i) {
-            program.backend().PumpEvents();
-            program.Frame(1.0f / 60);
-            if (program.renderer().Width() == wantW && program.renderer().Height() == wantH) break;
+            program_->backend().PumpEvents();
+            program_->Frame(1.0f / 60);
+            if (done()) return;
             std::this_thread::sleep_for(10ms);
         }
-        return std::pair(program.renderer().Width(), program.renderer().Height());
-    };
+    }
+    std::pair<int, int> Size() const {
+        return {program_->renderer().Width(), program_->renderer().Height()};
+    }
+    std::string Focused() {
+        Button* b = program_->input().navigator().Focused();
+        return b ? b->gameObject().name : std::string();
+    }
+
+    std::unique_ptr<Program> program_;
+    std::vector<std::string> clicks_;
+};
+
+// F11 and Alt+Enter belong to the window: each toggles fullscreen, and the game never sees
+// the key (an Enter would press the focused button). A plain Enter still reaches the game.
+TEST_F(WindowMenuTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    const std::pair windowed(360, 640), full(screen.w, screen.h);
     auto press = [](SDL_Scancode key, Uint16 mod) {
         for (bool down : {true, false}) {
             SDL_Event e{};
@@ -245,22 +278,67 @@ TEST(WindowFullscreenTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
             ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         }
     };
-    const std::pair windowed(360, 640), full(screen.w, screen.h);
-    ASSERT_EQ(settledSize(360, 640), windowed);
+    auto settlesAt = [&](std::pair<int, int> want) {
+        FramesUntil([&] { return Size() == want; });
+        return Size();
+    };
+    ASSERT_EQ(settlesAt(windowed), windowed);
 
     press(SDL_SCANCODE_F11, KMOD_NONE);
-    EXPECT_EQ(settledSize(screen.w, screen.h), full) << "F11: fullscreen";
+    EXPECT_EQ(settlesAt(full), full) << "F11: fullscreen";
     press(SDL_SCANCODE_RETURN, KMOD_LALT);
-    EXPECT_EQ(settledSize(360, 640), windowed) << "Alt+Enter: back to the window";
+    EXPECT_EQ(settlesAt(windowed), windowed) << "Alt+Enter: back to the window as it was";
     press(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
-    EXPECT_EQ(settledSize(screen.w, screen.h), full) << "Alt+keypad Enter: fullscreen again";
+    EXPECT_EQ(settlesAt(full), full) << "Alt+keypad Enter: fullscreen again";
     press(SDL_SCANCODE_F11, KMOD_NONE);
-    EXPECT_EQ(settledSize(360, 640), windowed);
-    EXPECT_EQ(clicks, 0) << "the toggles pressed the focused button";
+    EXPECT_EQ(settlesAt(windowed), windowed);
+    EXPECT_TRUE(clicks_.empty()) << "a toggle pressed the focused button";
 
     press(SDL_SCANCODE_RETURN, KMOD_NONE);
-    EXPECT_EQ(settledSize(360, 640), windowed);
-    EXPECT_EQ(clicks, 1) << "a plain Enter is the game's";
+    EXPECT_EQ(settlesAt(windowed), windowed);
+    EXPECT_EQ(clicks_, std::vector<std::string>{"Play"}) << "a plain Enter is the game's";
+}
+
+// A gamepad (a virtual one, as SDL offers for this) works the menus: A presses the focused
+// button, the D-pad moves the focus, B and Start press the buttons with "back" and "pause".
+TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    // Presses and lets go of a button until `done` (the backend opens the pad when SDL
+    // announces it, and takes its buttons only while the window has focus, which it is told
+    // each time: without a window manager X's focus wanders).
+    auto press = [&](SDL_GameControllerButton button, auto done) {
+        for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            SDL_PushEvent(&e);
+            SDL_JoystickSetVirtualButton(pad, button, 1);
+            FramesUntil(done);
+            SDL_JoystickSetVirtualButton(pad, button, 0);
+            FramesUntil([] { return true; });
+        }
+    };
+    auto clicked = [&](size_t n) { return [this, n] { return clicks_.size() >= n; }; };
+    press(SDL_CONTROLLER_BUTTON_A, clicked(1));
+    ASSERT_EQ(clicks_, std::vector<std::string>{"Play"});
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, [this] { return Focused() == "Right"; });
+    EXPECT_EQ(Focused(), "Right");
+    press(SDL_CONTROLLER_BUTTON_A, clicked(2));
+    press(SDL_CONTROLLER_BUTTON_B, clicked(3));
+    press(SDL_CONTROLLER_BUTTON_START, clicked(4));
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Play", "Right", "Left", "Right"}));
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    FramesUntil([] { return true; });
 }
 
 }  // namespace

@@ -196,6 +196,22 @@ TEST(RendererTest, TheFocusRingHugsTheButtonsArtNotItsWiderRectangle) {
     EXPECT_TRUE(Near(f.At(73, 960), {100, 100, 100})) << "not out at the rectangle's edge";
 }
 
+// The ring belongs to its button's canvas: a canvas above it (a toast, an ad) covers it.
+TEST(RendererTest, ACanvasAboveCoversTheFocusRing) {
+    TestDriver driver;
+    driver.LoadSceneText(SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Wide", "components": [{"type": "RectTransform", "size": [900, 140]},
+        {"type": "Image", "sprite": "sprites/ui/button_bg.svg"}, {"type": "Button"}]}]},
+      {"name": "Above", "components": [{"type": "Canvas", "sortingOrder": 5}], "children": [
+        {"name": "Note", "position": [-240, 0, 0], "components": [
+          {"type": "RectTransform", "size": [100, 300]}, {"type": "Image", "color": [0, 200, 0, 255]}]}]})"));
+    driver.Get<Button>("Canvas/Wide")->SetFocused(true);
+    driver.Step();
+    Frame f = Capture(driver);
+    EXPECT_TRUE(Near(f.At(313, 960), {0, 200, 0})) << "the note covers the ring's left band";
+    EXPECT_TRUE(Near(f.At(767, 960), {255, 214, 90})) << "the right band shows";
+}
+
 TEST(RendererTest, CapturesAsRgbPngAtTheScreenSize) {
     TestDriver driver;
     driver.LoadSceneText(SkyScene(1, 0));
