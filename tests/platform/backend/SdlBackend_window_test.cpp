@@ -21,6 +21,35 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A virtual gamepad, as SDL offers for tests, attached while this lives (or until Detach).
+// Other tests' windows on the same X server take the focus; SDL would then drop the pad's
+// input before the backend sees it, so its events are let through in the background: the
+// focus under test is the one the test's own events give.
+struct VirtualPad {
+    VirtualPad() {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        if (index >= 0) joystick = SDL_JoystickOpen(index);
+    }
+    ~VirtualPad() { Detach(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+    explicit operator bool() const { return joystick != nullptr; }
+    void Detach() {
+        if (joystick) SDL_JoystickClose(joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        joystick = nullptr;
+        index = -1;
+    }
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
 // The window backend under Xvfb, with an engine on a scene that has a joystick in its lower
 // half and nothing else to press.
 class WindowBackendTest : public ::testing::Test {
@@ -160,19 +189,9 @@ TEST_F(WindowBackendTest, LosingFocusLetsGoOfKeysPointersTouchesAndTheStick) {
 // A gamepad's stick (a virtual pad, as SDL offers for this) steers only while the window has
 // focus; pushed still, it steers again once the window is back.
 TEST_F(WindowBackendTest, LosingFocusLetsGoOfTheGamepadStick) {
-    // Other tests' windows on the same X server take its focus; SDL would then drop the pad's
-    // input before the backend sees it. The focus under test is the one the events below give.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
-    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    VirtualPad pad;
+    ASSERT_TRUE(pad) << SDL_GetError();
+    SDL_JoystickSetVirtualAxis(pad.joystick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
     // The backend opens the pad when SDL announces it, within a few frames; the window is
     // told it has focus until the pad steers (without a window manager X's focus wanders).
     auto steersAgain = [&] {
@@ -192,8 +211,7 @@ TEST_F(WindowBackendTest, LosingFocusLetsGoOfTheGamepadStick) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_TRUE(steersAgain()) << "the stick is still pushed";
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
+    pad.Detach();
     Frame();
 }
 
@@ -302,16 +320,8 @@ TEST_F(WindowMenuTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
 // A gamepad (a virtual one, as SDL offers for this) works the menus: A presses the focused
 // button, the D-pad moves the focus, B and Start press the buttons with "back" and "pause".
 TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(index);
-    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    VirtualPad pad;
+    ASSERT_TRUE(pad) << SDL_GetError();
     // Presses and lets go of a button until `done` (the backend opens the pad when SDL
     // announces it, and takes its buttons only while the window has focus, which it is told
     // each time: without a window manager X's focus wanders).
@@ -321,9 +331,9 @@ TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
             SDL_PushEvent(&e);
-            SDL_JoystickSetVirtualButton(pad, button, 1);
+            SDL_JoystickSetVirtualButton(pad.joystick, button, 1);
             FramesUntil(done);
-            SDL_JoystickSetVirtualButton(pad, button, 0);
+            SDL_JoystickSetVirtualButton(pad.joystick, button, 0);
             FramesUntil([] { return true; });
         }
     };
@@ -336,8 +346,7 @@ TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
     press(SDL_CONTROLLER_BUTTON_B, clicked(3));
     press(SDL_CONTROLLER_BUTTON_START, clicked(4));
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Play", "Right", "Left", "Right"}));
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
+    pad.Detach();
     FramesUntil([] { return true; });
 }
 
