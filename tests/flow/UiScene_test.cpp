@@ -142,7 +142,7 @@ TEST(UiSceneTest, GameOverRateButtonOpensTheStorePage) {
 }
 
 // At the hit the panel is there at once with its labels, but it waits below the screen while
-// the explosion plays over a light dim, then comes up; until it stands in place no tap, key
+// the explosion plays, then comes up over a light dim; until it stands in place no tap, key
 // or gamepad button reaches Restart, Home or Share.
 TEST(UiSceneTest, GameOverPanelComesInOverTheExplosionAndTakesPressesOnceInPlace) {
     Session s;

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -103,6 +104,15 @@ void HouseAdOverlay::Build() {
         if (sdk_) sdk_->CloseInterstitial();
         Sync();
     });
+
+    // It comes up after a beat, so that what the game has just shown (the end of a run) is
+    // seen first; its close control takes presses once it stands in place.
+    interstitial_->SetActive(false);
+    auto* slide = interstitial_->AddComponent<SlideIn>();
+    slide->parts = {card};
+    slide->backdrop = backdrop;
+    slide->delay = kInterstitialDelay;
+    slide->seconds = 0.4f;
 }
 
 void HouseAdOverlay::OnFrame() {

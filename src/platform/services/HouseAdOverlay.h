@@ -14,6 +14,8 @@ class HouseAdOverlay : public Component {
 public:
     /// Above every canvas of the game.
     static constexpr int kSortingOrder = 1000;
+    /// Seconds an interstitial waits before it slides up over the screen.
+    static constexpr float kInterstitialDelay = 1.0f;
 
     /// Makes the overlay object in the running scene, drawing `sdk` (not owned; it must
     /// outlive the overlay or be detached with Detach()).

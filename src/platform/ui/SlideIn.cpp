@@ -25,16 +25,15 @@ void SlideIn::DescribeFields(FieldList<SlideIn>& f) {
     f.Field("seconds", &SlideIn::seconds);
 }
 
-void SlideIn::OnCreate() {
-    // Where the scene places the parts is where they come to rest.
+void SlideIn::OnEnable() {
+    // Where the parts stand now (at rest: it never stays hidden mid-way) is where they come
+    // to rest.
+    restAt_.clear();
     for (GameObject* part : parts) {
         auto* rect = part ? part->GetComponent<RectTransform>() : nullptr;
         restAt_.push_back(rect ? rect->AnchoredPosition() : Vec2{});
     }
     if (backdrop) backdropAlpha_ = backdrop->color.a;
-}
-
-void SlideIn::OnEnable() {
     elapsed_ = 0;
     atRest_ = false;
     locked_.clear();
@@ -74,9 +73,7 @@ void SlideIn::Show(float elapsed) {
     // Ease out: fast at first, settling gently into place.
     const float t = slide > 0 ? std::clamp((elapsed - wait) / slide, 0.0f, 1.0f) : 1.0f;
     Place(std::pow(1 - t, 3.0f));
-    if (backdrop)
-        backdrop->color.a =
-            static_cast<uint8_t>(std::lround(backdropAlpha_ * (elapsed / (wait + slide))));
+    if (backdrop) backdrop->color.a = static_cast<uint8_t>(std::lround(backdropAlpha_ * t));
 }
 
 void SlideIn::Place(float away) {

@@ -10,9 +10,9 @@ class Button;
 class Image;
 
 /// Brings a dialog on screen each time its object is activated, instead of all at once:
-/// `backdrop` dims in from clear to its scene colour over the whole time, while `parts` wait
-/// `delay` seconds and then slide from `offset` (canvas units away from where the scene
-/// places them) into place over `seconds`, slowing as they arrive. Until they stand at rest,
+/// `parts` wait `delay` seconds off where `offset` puts them (canvas units away from where
+/// the scene places them), then slide into place over `seconds`, slowing as they arrive,
+/// while `backdrop` dims in from clear to its scene colour. Until they stand at rest,
 /// the buttons on them and under them take no press: pointer, keyboard or gamepad (they are
 /// not interactable; the backdrop, if it blocks the pointer, catches the press).
 /// Runs on game time, so it stands still while the engine is paused, and a headless run
@@ -39,7 +39,6 @@ public:
     static void DescribeFields(FieldList<SlideIn>& f);
 
 private:
-    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;

@@ -11,7 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/HouseAdOverlay.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
 #include "support/TestDriver.h"
 
@@ -93,7 +93,18 @@ TEST_F(HouseAds, TheOverlayShowsWhatIsOnScreenAndItsCloseControlHidesTheIntersti
     ad->Show();
     driver.Step();
     EXPECT_TRUE(overlay->Interstitial()->ActiveSelf());
-    overlay->CloseButton()->GetComponent<Button>()->Click();
+    // It comes up after a beat: a tap on its close control before it stands in place misses.
+    const SlideIn* slideIn = overlay->Interstitial()->GetComponent<SlideIn>();
+    ASSERT_NE(slideIn, nullptr);
+    const SlideIn& slide = *slideIn;
+    EXPECT_GE(slide.delay, 0.5f) << "what the game has just shown is seen first";
+    driver.Click(overlay->CloseButton()->Path());
+    driver.Step();
+    EXPECT_NE(sdk.ShowingInterstitial(), nullptr);
+    driver.StepSeconds(slide.Duration());
+    ASSERT_TRUE(slide.AtRest());
+    driver.Click(overlay->CloseButton()->Path());
+    driver.Step();
     EXPECT_EQ(sdk.ShowingInterstitial(), nullptr);
     EXPECT_FALSE(overlay->Interstitial()->ActiveSelf());
 

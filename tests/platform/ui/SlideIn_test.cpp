@@ -78,12 +78,11 @@ TEST_F(SlideInTest, HoldsOffScreenThenSlidesInSlowingAsItArrives) {
     EXPECT_FALSE(slide().AtRest());
     EXPECT_FLOAT_EQ(slide().Duration(), 0.75f);
 
-    driver.Step(kDt, 2);  // 0.25 s: the end of the hold
+    driver.Step(kDt, 2);  // 0.25 s: the end of the hold, with nothing dimmed yet
     EXPECT_FLOAT_EQ(PanelY(), -1500);
-    EXPECT_GT(Dim(), 0);
-    EXPECT_LT(Dim(), 160);
+    EXPECT_EQ(Dim(), 0);
 
-    // On the way: each frame nearer, and past where an even pace would be.
+    // On the way: each frame nearer, past where an even pace would be, and darker.
     float last = PanelY();
     uint8_t lastDim = Dim();
     for (int frame = 1; frame <= 3; ++frame) {
@@ -92,6 +91,7 @@ TEST_F(SlideInTest, HoldsOffScreenThenSlidesInSlowingAsItArrives) {
         EXPECT_GT(PanelY(), -1500 * (1 - frame / 4.0f)) << frame;
         EXPECT_LT(PanelY(), 0) << frame;
         EXPECT_GT(Dim(), lastDim) << frame;
+        EXPECT_LT(Dim(), 160) << frame;
         EXPECT_FALSE(slide().AtRest()) << frame;
         last = PanelY();
         lastDim = Dim();
