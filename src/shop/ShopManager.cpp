@@ -166,10 +166,11 @@ void ShopManager::SelectPlane() {
         return;
     }
     Log::Debug("Buy Coins");
-    // Nothing changes, but the player sees why the press did nothing.
+    // Nothing changes, but the player sees why the press did nothing (above the carousel,
+    // clear of the button pressed).
     Toast::Show("Not enough stars\nThis plane costs " + std::to_string(entry.carPrice) +
                     "; you have " + std::to_string(gm.stars),
-                kShortfallSeconds);
+                kShortfallSeconds, Toast::Place::Top);
 }
 
 void ShopManager::ShopPlay() {

@@ -14,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "shop/ShopManager.h"
@@ -125,6 +126,13 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
     ASSERT_NE(Toast::Current(), nullptr);
     EXPECT_EQ(Toast::Current()->Showing().rfind("Not enough stars", 0), 0u);
     EXPECT_TRUE(Shows("Canvas/Shop"));
+    // The message leaves the button it is about, and the carousel, in view.
+    const auto note =
+        Toast::Current()->gameObject().Find("Strip")->GetComponent<RectTransform>()->CanvasRect();
+    for (const char* path : {"Canvas/Shop/Select", "Canvas/Shop/Carousel"}) {
+        const auto r = driver.Get<RectTransform>(path)->CanvasRect();
+        EXPECT_TRUE(note.y >= r.y + r.h || note.y + note.h <= r.y) << path << " is covered";
+    }
     Press(UiAction::Left);
     driver.StepSeconds(0.2, kDt);
     EXPECT_EQ(shop.planeIndex, 0);

@@ -13,9 +13,13 @@ namespace {
 // Strip and text colours at full opacity.
 constexpr Rgba32 kBackground{12, 24, 46, 225};
 constexpr Rgba32 kText{255, 255, 255, 255};
+// The strip's top edge below the canvas's top: below the middle (between a run's plane and its
+// joystick), or under a screen's title.
+constexpr float kBelowMiddleY = -1070;
+constexpr float kTopY = -340;
 }  // namespace
 
-Toast& Toast::Show(const std::string& text, float seconds) {
+Toast& Toast::Show(const std::string& text, float seconds, Place place) {
     if (!instance) {
         Scene& scene = Scene::Current();
         GameObject* root = scene.CreateObject("Toast");
@@ -29,6 +33,8 @@ Toast& Toast::Show(const std::string& text, float seconds) {
         instance = toast;
     }
     Toast& toast = *instance;
+    toast.strip_->GetComponent<RectTransform>()->SetAnchoredPosition(
+        {0, place == Place::Top ? kTopY : kBelowMiddleY});
     toast.label_->text = text;
     toast.left_ = std::max(seconds, 0.0f);
     toast.Sync();
@@ -49,7 +55,7 @@ void Toast::Build() {
     rect->anchor = rect->pivot = {0.5f, 1};
     // Room for three lines (a message with a long path wraps); longer ones shrink to fit.
     rect->size = {960, 190};
-    rect->SetAnchoredPosition({0, -1070});
+    rect->SetAnchoredPosition({0, kBelowMiddleY});
     background_ = strip_->AddComponent<Image>();
     background_->color = kBackground;
 

@@ -22,9 +22,14 @@ public:
     /// The last part of that time, in which it fades out.
     static constexpr float kFadeSeconds = 0.5f;
 
-    /// Shows `text` for `seconds`, making the toast in the running scene at its first use.
-    /// Call from the game loop (hooks, listeners, timed calls).
-    static Toast& Show(const std::string& text, float seconds = kSeconds);
+    /// Where the strip stands: below the middle, or near the top (clear of controls in the
+    /// middle of the screen, such as the shop's select button).
+    enum class Place { BelowMiddle, Top };
+
+    /// Shows `text` for `seconds` at `place`, making the toast in the running scene at its
+    /// first use. Call from the game loop (hooks, listeners, timed calls).
+    static Toast& Show(const std::string& text, float seconds = kSeconds,
+                       Place place = Place::BelowMiddle);
     /// The running scene's toast, or nullptr before its first message.
     static Toast* Current();
 

@@ -50,16 +50,23 @@ struct VirtualPad {
     SDL_Joystick* joystick = nullptr;
 };
 
+// The program in a window on the game's assets: `width` x `height` points, or fitted.
+std::unique_ptr<Program> WindowProgram(int width = 0, int height = 0) {
+    Log::SetEcho(false);
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.headless = false;
+    options.window.width = width;
+    options.window.height = height;
+    return std::make_unique<Program>(options);
+}
+
 // The window backend under Xvfb, with an engine on a scene that has a joystick in its lower
 // half and nothing else to press.
 class WindowBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        ProgramOptions options;
-        options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
-        options.headless = false;
-        program_ = std::make_unique<Program>(options);
+        program_ = WindowProgram();
         backend_ = &program_->backend();
         engine_ = &program_->engine();
         // Other tests' windows on the same X server move its focus and pointer: only the
@@ -232,13 +239,7 @@ TEST_F(WindowBackendTest, FramesComeNoFasterThanTheDisplayRefreshes) {
 class WindowMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        ProgramOptions options;
-        options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
-        options.headless = false;
-        options.window.width = 360;
-        options.window.height = 640;
-        program_ = std::make_unique<Program>(options);
+        program_ = WindowProgram(360, 640);
         program_->engine().LoadSceneText(
             R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "Left", "position": [-350, 0, 0], "components": [

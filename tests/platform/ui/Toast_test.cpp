@@ -65,6 +65,24 @@ TEST(Toast, ShowsForItsTimeFadesAndIsReplacedByTheNext) {
     EXPECT_EQ(toast.Showing(), "");
 }
 
+// A message may stand near the top, clear of a control in the middle; the next one asked for
+// without a place stands below the middle again.
+TEST(Toast, AMessageStandsBelowTheMiddleOrNearTheTop) {
+    TestDriver driver;
+    driver.LoadSceneText(kScene);
+    driver.Step();
+    auto stripRect = [](Toast& t) {
+        return t.gameObject().Find("Strip")->GetComponent<RectTransform>()->CanvasRect();
+    };
+    const auto below = stripRect(Toast::Show("Screenshot saved"));
+    EXPECT_LT(below.y + below.h, 960) << "below the middle";
+    const auto top = stripRect(Toast::Show("Not enough stars", 2, Toast::Place::Top));
+    EXPECT_GT(top.y, 1300) << "near the top";
+    EXPECT_EQ(top.h, below.h);
+    const auto again = stripRect(Toast::Show("Screenshot saved"));
+    EXPECT_EQ(again.y, below.y);
+}
+
 TEST(Toast, StaysAcrossAReloadAndLetsInputThrough) {
     TestDriver driver;
     driver.LoadSceneText(kScene);
