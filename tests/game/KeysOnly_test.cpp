@@ -15,6 +15,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SlideIn.h"
 #include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "shop/ShopManager.h"
@@ -78,6 +79,21 @@ protected:
         const double giveUp = Time::time() + 120;
         while (!Game().isGameOver && Time::time() < giveUp) driver.Step(kDt);
         return Game().isGameOver;
+    }
+
+    // Frames on until the dialog at `path` is shown and has slid into place, and one more;
+    // false if it is not in place within five seconds.
+    bool UntilAtRest(const std::string& path) {
+        const double giveUp = Time::time() + 5;
+        auto ready = [&] {
+            GameObject* o = driver.scene().Find(path);
+            SlideIn* slide = o ? o->GetComponent<SlideIn>() : nullptr;
+            return slide && o->ActiveInHierarchy() && slide->AtRest();
+        };
+        while (!ready() && Time::time() < giveUp) driver.Step(kDt);
+        // And the next frame, whose input phase finds the buttons that take presses now.
+        driver.Step(kDt);
+        return ready();
     }
 
     void ExpectMainMenu() {
@@ -166,8 +182,8 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
         SCOPED_TRACE("run " + std::to_string(run));
         ASSERT_TRUE(UntilGameOver());
         EXPECT_TRUE(Shows("Canvas/GameOver"));
-        // The panel comes in; its buttons take presses once it is on screen.
-        driver.StepSeconds(1.5, kDt);
+        // The panel comes in; its buttons take presses once it stands in place.
+        ASSERT_TRUE(UntilAtRest("Canvas/GameOver"));
         if (run == 3) break;
         EXPECT_EQ(Focused(), "Canvas/GameOver/Restart");
         EXPECT_FALSE(Shows("HouseAds/Interstitial"));
@@ -177,8 +193,9 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
         EXPECT_FALSE(Shows("Canvas/GameOver"));
     }
 
-    // Back closes the interstitial and nothing else: the game-over panel is still there.
-    ASSERT_TRUE(Shows("HouseAds/Interstitial"));
+    // Back closes the interstitial, once it stands in place, and nothing else: the game-over
+    // panel is still there.
+    ASSERT_TRUE(UntilAtRest("HouseAds/Interstitial"));
     EXPECT_EQ(Focused(), "HouseAds/Interstitial/Card/Close");
     Press(UiAction::Back);
     EXPECT_FALSE(Shows("HouseAds/Interstitial"));
