@@ -1,6 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -18,6 +19,10 @@ InputSystem* g_current = nullptr;
 constexpr double kTimeSlack = 1e-6;
 // Where a scripted hand rests when it steers without a joystick: off every widget.
 constexpr Vec2 kNowhere{-1000, -1000};
+// A stick pushed this far over one axis moves the menu focus; it moves it again once it has
+// come back within the smaller distance of the centre.
+constexpr float kStickPush = 0.6f;
+constexpr float kStickRearm = 0.3f;
 
 bool IsSteeringKey(Key k) {
     switch (k) {
@@ -202,6 +207,7 @@ void InputSystem::Input() {
         frame_ = source_();
         gamepad_ = frame_.gamepad;
         for (const RawEvent& e : frame_.events) Process(e);
+        NavigateByStick();
         return;
     }
     while (nextCommand_ < commands_.size() &&
@@ -219,7 +225,23 @@ void InputSystem::Input() {
     frame_.gamepad = gamepad_;
     if (recorder_) recorder_(frame_);
     for (const RawEvent& e : frame_.events) Process(e);
+    NavigateByStick();
     navigator_.Refresh(Engine::Current());
+}
+
+void InputSystem::NavigateByStick() {
+    const Vec2 v = gamepad_;
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+    if (std::max(ax, ay) < kStickPush) {
+        if (v.Magnitude() < kStickRearm) stickPush_.reset();
+        return;
+    }
+    const UiAction way = ax >= ay ? (v.x > 0 ? UiAction::Right : UiAction::Left)
+                                  : (v.y > 0 ? UiAction::Up : UiAction::Down);
+    if (stickPush_ == way) return;
+    stickPush_ = way;
+    // In a run the stick steers and the navigator leaves the buttons alone.
+    navigator_.Act(Engine::Current(), way);
 }
 
 void InputSystem::Process(const RawEvent& e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class Joystick;
 /// touches, scripted presses) go to the top-most widget under them (a button press, a scroll
 /// view drag, the joystick) or, over the joystick or empty space, count as the steering
 /// pointer; steering keys and a gamepad's stick feed the same axes. Enter, Space, Esc, P,
-/// the arrows and a gamepad's buttons also work the menus (FocusNavigator). While the game
+/// the arrows and a gamepad's buttons also work the menus (FocusNavigator), and so does the
+/// stick: pushed well over, it moves the focus once that way, as the D-pad does. While the game
 /// is paused, input reaches the UI only: presses outside a button drop, and keys do not
 /// steer. Scripted commands turn into the same events a player's hands would make, at their
 /// moment of the program's own time (which goes on while the game is paused).
@@ -107,6 +109,8 @@ private:
         bool steering = false;
     };
     void Process(const RawEvent& e);
+    // The stick's menu move, once per push (after the frame's events, live or replayed).
+    void NavigateByStick();
     void Run(const InputCommand& c);
     Pointer* FindPointer(int64_t id);
     /// Whether a pointer already down has `target` as its widget.
@@ -123,6 +127,8 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Key> keysDown_;
     Vec2 gamepad_{};
+    // The way the stick was last pushed well over, until it comes back near the centre.
+    std::optional<UiAction> stickPush_;
     Vec2 pointerPosition_{540, 960};
     bool releasedThisFrame_ = false;
     std::vector<InputCommand> commands_;

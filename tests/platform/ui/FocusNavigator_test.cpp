@@ -166,6 +166,31 @@ TEST_F(FocusNavigatorTest, TheDPadMovesItAsTheArrowsDo) {
     }
 }
 
+// The stick pushed well over moves the focus once per push, the way it leans most; held, it
+// moves it no further, and a small push does nothing.
+TEST_F(FocusNavigatorTest, TheGamepadsStickMovesTheFocusOncePerPush) {
+    auto stick = [&](float x, float y, int frames = 1) {
+        driver().input().SetGamepadStick({x, y});
+        driver().Step(1.0f / 60, frames);
+    };
+    stick(1, 0);
+    EXPECT_EQ(Focused(), "Middle") << "the first push shows the focus";
+    stick(0, 0);
+    stick(1, 0, 10);
+    EXPECT_EQ(Focused(), "Right") << "held, it moves once";
+    stick(0.45f, 0);  // back a little, not near the centre: no new push
+    stick(1, 0);
+    EXPECT_EQ(Focused(), "Right");
+    stick(-1, 0.2f);
+    EXPECT_EQ(Focused(), "Middle") << "another way is a new push";
+    stick(0, 0);
+    stick(0.5f, 0.5f);
+    EXPECT_EQ(Focused(), "Middle") << "a small push";
+    stick(0.65f, 0.75f);
+    EXPECT_EQ(Focused(), "Up") << "the way it leans most";
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(FocusNavigatorTest, EnterSpaceAndTheGamepadsAPressTheFocusedButton) {
     struct Submit {
         const char* what;
