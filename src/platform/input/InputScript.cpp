@@ -44,8 +44,9 @@ std::vector<InputCommand> InputScript::Parse(const std::string& text, const std:
         InputCommand c;
         c.where = where;
         auto [timeText, afterTime] = FirstWord(line);
-        if (!ParseNumber(timeText, c.time) || c.time < 0)
-            fail("expected a time in game seconds first, not '" + timeText + "'");
+        // Bounded as --seconds is: a headless run ends after its script's last moment.
+        if (!ParseNumber(timeText, c.time) || c.time < 0 || c.time > kLatest)
+            fail("expected a time from 0 to 10000000 game seconds first, not '" + timeText + "'");
         auto [verb, args] = FirstWord(afterTime);
         if (verb.empty()) fail("expected a verb after the time");
 

@@ -24,6 +24,8 @@ struct InputCommand {
 /// equal times keep their order).
 class InputScript {
 public:
+    /// The latest moment a line may name, in game seconds.
+    static constexpr double kLatest = 10000000;
     /// Raises DataError "FILE:LINE: ..." for a line it cannot read.
     static std::vector<InputCommand> Parse(const std::string& text, const std::string& file);
     /// Reads the file; raises DataError when it cannot be read or a line is bad.

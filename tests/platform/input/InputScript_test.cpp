@@ -39,10 +39,11 @@ TEST(InputScriptTest, ReadsEveryVerbInTimeOrder) {
 
 TEST(InputScriptTest, ABadLineIsNamedByFileAndLine) {
     const char* bad[] = {
-        "soon click Play", "1 jump",        "1 click",          "1 stick 0.5",
-        "1 stick a b",     "1 drag Scroll", "1 key Nokey down", "1 key Left sideways",
-        "1 focus maybe",   "-1 release",    "1 release now",    "0x10 release",
-        "1 stick 0x1 0",   "inf release",   "1 stick 1e300 0",  "1 drag Scroll 1e39",
+        "soon click Play", "1 jump",           "1 click",          "1 stick 0.5",
+        "1 stick a b",     "1 drag Scroll",    "1 key Nokey down", "1 key Left sideways",
+        "1 focus maybe",   "-1 release",       "1 release now",    "0x10 release",
+        "1 stick 0x1 0",   "inf release",      "1 stick 1e300 0",  "1 drag Scroll 1e39",
+        "1e300 release",   "10000001 release",
     };
     for (const char* line : bad) {
         std::string text = std::string("0 click Play\n# fine so far\n") + line + "\n";
