@@ -1,8 +1,14 @@
 #include "services/InterstitialPacer.h"
 
 #include "platform/core/Required.h"
+#include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "services/AdsManager.h"
+
+namespace {
+// A short note, like the shop's when the wallet falls short.
+constexpr float kNoVideoSeconds = 2.5f;
+}  // namespace
 
 void InterstitialPacer::DescribeFields(FieldList<InterstitialPacer>& f) {
     f.Invokable("ShowAd", &InterstitialPacer::ShowAd);
@@ -34,4 +40,6 @@ void InterstitialPacer::OnFrame() {
 
 void InterstitialPacer::ShowAd() {}
 
-void InterstitialPacer::ShowRewardedAd() {}
+void InterstitialPacer::ShowRewardedAd() {
+    Toast::Show("No video to watch right now\nTry again later", kNoVideoSeconds);
+}

@@ -18,8 +18,10 @@ public:
 
     static inline Ref<InterstitialPacer> instance;
 
-    // Both do nothing: the more-stars button is wired to ShowRewardedAd.
+    // Does nothing.
     void ShowAd();
+    // The more-stars button. No rewarded video exists to play, so it changes nothing; it says
+    // so on screen, so the press does not look lost.
     void ShowRewardedAd();
 
     static void DescribeFields(FieldList<InterstitialPacer>& f);

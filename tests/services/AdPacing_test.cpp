@@ -9,6 +9,7 @@
 
 #include "config/ManageVariables.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "services/AdsManager.h"
 #include "services/InterstitialPacer.h"
@@ -175,14 +176,19 @@ TEST_F(AdPacing, ACodeWithoutAPositionRequestsNoBannerAndDropsTheOldOne) {
     EXPECT_EQ(ads().LiveBanners(), std::vector<int>{2});
 }
 
-TEST_F(AdPacing, TheAdButtonsOfThePacerDoNothing) {
+TEST_F(AdPacing, TheAdButtonsOfThePacerChangeNothingAndTheStarsButtonSaysSo) {
     Start(1);
     const auto before = ads().Calls();
+    const int stars = gm().stars;
     InterstitialPacer::instance->ShowAd();
+    EXPECT_EQ(Toast::Current(), nullptr);
     InterstitialPacer::instance->ShowRewardedAd();
     driver->Step();
     EXPECT_EQ(ads().Calls(), before);
     EXPECT_EQ(gm().gamesPlayed, 0);
+    EXPECT_EQ(gm().stars, stars);
+    ASSERT_NE(Toast::Current(), nullptr);
+    EXPECT_EQ(Toast::Current()->Showing(), "No video to watch right now\nTry again later");
 }
 
 }  // namespace
