@@ -37,6 +37,8 @@ Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 
     t->fontSize = fontSize;
     t->color = color;
     t->bold = bold;
+    // Each is one line: smaller, not wrapped onto the next, where a window is narrow.
+    t->shrinkToFit = true;
     return t;
 }
 
@@ -69,7 +71,7 @@ void HouseAdOverlay::Build() {
     strip->background = {18, 42, 86, 255};
     auto* icon = Place(banner_, "Icon", {0, 0.5f}, {24, 0}, {96, 96})->AddComponent<Image>();
     icon->sprite = Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
-    Label(banner_, "Text", "Contrail \xE2\x80\x94 fly a faster plane from the hangar!", {60, 12},
+    Label(banner_, "Text", "Contrail \xE2\x80\x94 faster planes in the hangar!", {60, 12},
           {880, 60}, 34, white, true);
     Label(banner_, "Tag", "house ad", {60, -36}, {880, 30}, 22, {190, 210, 240, 255});
 
@@ -88,8 +90,7 @@ void HouseAdOverlay::Build() {
         UiSprite("title.svg");
     Place(card, "Plane", {0.5f, 0.5f}, {0, 80}, {360, 360})->AddComponent<Image>()->sprite =
         Engine::Current().resources().Get<Sprite>("sprites/planes/plane3.svg");
-    Label(card, "Text", "Fly a faster plane from the hangar!", {0, -220}, {820, 90}, 48, white,
-          true);
+    Label(card, "Text", "Faster planes in the hangar!", {0, -220}, {820, 90}, 48, white, true);
     Label(card, "More", "Dodge the missiles, collect the stars.", {0, -320}, {800, 70}, 40,
           {200, 220, 245, 255});
     Label(card, "Tag", "house ad", {0, -560}, {800, 50}, 30, {160, 180, 210, 255});

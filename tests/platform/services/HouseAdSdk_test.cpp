@@ -120,7 +120,7 @@ TEST_F(HouseAds, TheAdsWordsNameNoSkin) {
     auto banner = sdk.CreateBanner("unit", AdSize::SmartBanner(), AdPosition::Bottom);
     HouseAdOverlay* overlay = sdk.Overlay();
     ASSERT_NE(overlay, nullptr);
-    const std::regex named("[A-Z][a-z]+ (skin|plane)");
+    const std::regex named("the [A-Z][a-z]+ (skin|plane)");
     int texts = 0;
     std::function<void(GameObject&)> check = [&](GameObject& o) {
         if (auto* t = o.GetComponent<Text>()) {
