@@ -12,6 +12,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Report.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -198,6 +200,62 @@ TEST(UiSceneTest, GameOverPanelComesInOverTheExplosionAndTakesPressesOnceInPlace
     s.driver.Step();
     EXPECT_EQ(reloads(), loads + 1);
     EXPECT_TRUE(P_GuiManager::instance->GameStarted());
+}
+
+// A long-time player's numbers (a wallet of seven digits, a best of seven) stay on one line
+// inside their labels' places: drawn with the number and again with none, the frames differ
+// only inside the label.
+TEST(UiSceneTest, LongNumbersStayInsideTheirLabels) {
+    Session s;
+    s.driver.Step();
+    s.gm().stars = 1234567;
+    s.gm().hiScore = 7654321;
+    // The menu shows the wallet from the next load on.
+    s.driver.engine().RequestReload();
+    s.driver.Step();
+    s.driver.Step();
+    auto expectInside = [&](const std::string& path) {
+        SCOPED_TRACE(path);
+        Text* label = s.driver.Get<Text>(path);
+        ASSERT_GE(label->text.size(), 7u) << label->text;
+        auto frame = [&] {
+            s.driver.Step(0.0001f);
+            RgbImage image;
+            std::string error;
+            EXPECT_TRUE(s.driver.renderer().Capture(image, error)) << error;
+            return image;
+        };
+        const RgbImage with = frame();
+        const uint8_t alpha = label->color.a;
+        label->color.a = 0;
+        const RgbImage without = frame();
+        label->color.a = alpha;
+        ASSERT_EQ(with.width, 1080);
+        RectTransform::Rect r = s.driver.Get<RectTransform>(path)->CanvasRect();
+        const int left = static_cast<int>(r.x) - 2, right = static_cast<int>(r.x + r.w) + 2;
+        const int top = 1918 - static_cast<int>(r.y + r.h), bottom = 1922 - static_cast<int>(r.y);
+        // Around the label, where a wrapped line or a wider number would land (farther off,
+        // the frozen run's explosion still moves between the two frames).
+        int inside = 0, outside = 0;
+        for (int y = std::max(0, top - 200); y < std::min(with.height, bottom + 200); ++y)
+            for (int x = 0; x < with.width; ++x) {
+                const uint8_t *a = with.At(x, y), *b = without.At(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 90)
+                    continue;
+                (x >= left && x < right && y >= top && y < bottom ? inside : outside) += 1;
+            }
+        EXPECT_GT(inside, 500) << "the number shows";
+        EXPECT_EQ(outside, 0) << "the number runs out of its place";
+    };
+    ASSERT_EQ(s.Label("Canvas/Menu/Wallet/Count"), "1234567");
+    expectInside("Canvas/Menu/Wallet/Count");
+
+    s.Click("Canvas/Menu/Play");
+    s.gm().currentScore = 1234567;
+    s.Crash();
+    s.WaitForPanel();
+    expectInside("Canvas/GameOver/Panel/Score");
+    expectInside("Canvas/GameOver/Panel/Best");
 }
 
 TEST(UiSceneTest, MenuShopBuySelectPlayGameOverRestartHome) {
