@@ -74,6 +74,7 @@ WindowOptions App::WindowOptionsOf(const CommandLine& cl, const EngineOptions& o
     w.vsync = cl.vsync;
     w.iconPath = options.assetsDir + "/" + kWindowIcon;
     w.settingsPath = options.dataDir + "/" + kWindowSettings;
+    w.pictureCache = options.dataDir + "/" + kPictureCache;
     return w;
 }
 

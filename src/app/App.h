@@ -35,6 +35,8 @@ public:
     static constexpr const char* kWindowIcon = "icon/contrail-128.png";
     /// How the window was left, in the data folder (apart from the save).
     static constexpr const char* kWindowSettings = "window.json";
+    /// The data folder's folder of pictures rasterised by earlier runs.
+    static constexpr const char* kPictureCache = "picture-cache";
     /// The log file in the data folder, and the size at which it is moved aside for a new one.
     static constexpr const char* kLogFile = "contrail.log";
     static constexpr size_t kLogBytes = 1 << 20;

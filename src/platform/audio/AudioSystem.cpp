@@ -30,12 +30,15 @@ AudioSystem::AudioSystem(AudioDevice& device) : device_(device) {
 AudioSystem::~AudioSystem() {
     device_.Halt(-1);
     // The clips (still owned by the engine's resources) no longer hold the device's sounds.
-    for (AudioClip* clip : prepared_) clip->chunk = nullptr;
+    for (auto& entry : prepared_) entry.first->chunk = nullptr;
     if (current_ == this) current_ = nullptr;
 }
 
 void AudioSystem::Prepare(AudioClip& clip) {
-    if (!prepared_.insert(&clip).second) return;
+    const bool audible = device_.Audible();
+    auto it = prepared_.find(&clip);
+    if (it != prepared_.end() && (it->second || !audible)) return;
+    prepared_[&clip] = audible;
     std::string path = FullPath(clip);
     std::string error;
     if (!device_.Load(path, clip.chunk, clip.length, error))

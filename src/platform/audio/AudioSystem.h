@@ -2,7 +2,6 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -59,8 +58,9 @@ public:
     int PlayCount(const std::string& clipPath = {}) const;
     void ClearPlays();
 
-    /// Reads the clip's sound and length, once. A clip that cannot be read stays silent
-    /// (length 0) and is logged once.
+    /// Reads the clip's sound and length, once, and again once the device has become audible
+    /// if it was not when the clip was first read. A clip that cannot be read stays silent
+    /// (length 0) and is logged.
     void Prepare(AudioClip& clip);
 
     // ---- For AudioSource and AudioListener ----
@@ -96,5 +96,5 @@ private:
     std::unordered_map<std::string, int> playCounts_;  // by clip path
     int playsTotal_ = 0;
     std::vector<int> busy_;
-    std::unordered_set<AudioClip*> prepared_;
+    std::unordered_map<AudioClip*, bool> prepared_;  // clip -> read while the device was audible
 };

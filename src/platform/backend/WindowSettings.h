@@ -16,6 +16,7 @@ struct WindowOptions {
     bool vsync = true;               ///< false: --no-vsync, frames as fast as they come
     std::string iconPath;            ///< the window's icon (PNG); empty: none
     std::string settingsPath;        ///< where the window's state is remembered; empty: nowhere
+    std::string pictureCache;  ///< where rasterised pictures are kept between runs; empty: nowhere
 };
 
 /// How the window stood when the game last closed: its windowed size and position in screen

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/sdl/PeakLimiter.h"
@@ -189,6 +190,77 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
             EXPECT_FALSE(speaker->IsPlaying());
             EXPECT_TRUE(mixer.Plays().empty());
             EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+        }
+        EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// A device that is not audible yet, as a sound device still opening: what is read before it
+// opens is read again once it has, so that the game's sounds are not silent for good.
+struct OpeningDevice : AudioDevice {
+    bool audible = false;
+    int loads = 0;
+    std::vector<Sound> played;
+    bool Audible() const override { return audible; }
+    bool Records() const override { return false; }
+    bool Load(const std::string&, Sound& sound, float& seconds, std::string&) override {
+        ++loads;
+        sound = audible ? this : nullptr;
+        seconds = 0.9f;
+        return true;
+    }
+    int Play(Sound sound, bool, float, std::span<const int>) override {
+        played.push_back(sound);
+        return 0;
+    }
+    void SetLevel(int, float) override {}
+    void Halt(int) override {}
+    void Hold(bool) override {}
+};
+
+TEST_F(AudioSystemTest, ClipsReadBeforeTheDeviceOpenedSoundOnceItHas) {
+    OpeningDevice device;
+    AudioSystem mixer(device);
+    AudioSource* speaker = Source("Speaker");
+    speaker->Play();
+    EXPECT_TRUE(speaker->IsPlaying());  // kept by game time, though nobody hears it
+    EXPECT_TRUE(device.played.empty());
+    speaker->Play();
+    EXPECT_EQ(device.loads, 1);
+    device.audible = true;
+    speaker->Play();
+    speaker->Play();
+    EXPECT_EQ(device.loads, 2);
+    ASSERT_EQ(device.played.size(), 2u);
+    EXPECT_EQ(device.played[0], &device);
+    EXPECT_EQ(device.played[1], &device);
+}
+
+// Opened on a thread of its own, the mixer comes up on its own time and then plays; with no
+// sound device it says so once and the game stays silent.
+TEST_F(AudioSystemTest, MixerOpenedInTheBackground) {
+    struct Case {
+        const char* driverName;
+        bool opens;
+    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driverName);
+        setenv("SDL_AUDIODRIVER", c.driverName, 1);
+        Log::Clear();
+        {
+            SdlAudioDevice device(SdlAudioDevice::Mode::PlayWhenReady);
+            AudioSystem mixer(device);
+            for (int waited = 0; waited < 5000 && !mixer.DeviceOpen() && Log::Lines().empty();
+                 waited += 10)
+                SDL_Delay(10);
+            EXPECT_EQ(mixer.DeviceOpen(), c.opens);
+            mixer.DeviceOpen();
+            EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+            AudioSource* speaker = Source("Speaker");
+            speaker->Play();
+            EXPECT_TRUE(speaker->IsPlaying());
+            if (c.opens) EXPECT_EQ(Mix_Playing(-1), 1);
         }
         EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
     }

@@ -30,26 +30,36 @@ void Limit(int, void* stream, int bytes, void* limiter) {
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
-    if (mode_ != Mode::Play) return;
+    if (mode_ == Mode::Play) {
+        Open();
+        Audible();  // says at once when there is no device
+    }
+    // Every other SDL subsystem is up by now, so the opening runs alone in SDL's start-up.
+    if (mode_ == Mode::PlayWhenReady) opening_ = std::thread([this] { Open(); });
+}
+
+void SdlAudioDevice::Open() {
     // Mixed in floating point, the sum of loud sounds keeps its shape past full scale and the
     // limiter brings it back under; in 16 bits it would be cut off flat.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
-        Log::Error(std::string("audio: no sound device (") + Mix_GetError() +
-                   "); the game runs silent");
+        openError_ =
+            std::string("audio: no sound device (") + Mix_GetError() + "); the game runs silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    } else {
+        open_ = true;
+        Mix_AllocateChannels(kFirstChannels);
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        limiter_ = std::make_unique<PeakLimiter>(frequency, channels);
+        Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, limiter_.get());
     }
-    open_ = true;
-    Mix_AllocateChannels(kFirstChannels);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    limiter_ = std::make_unique<PeakLimiter>(frequency, channels);
-    Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, limiter_.get());
+    opened_.store(true, std::memory_order_release);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    if (opening_.joinable()) opening_.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_UnregisterEffect(MIX_CHANNEL_POST, Limit);
@@ -58,10 +68,19 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudioDevice::Audible() const {
+    if (!opened_.load(std::memory_order_acquire)) return false;
+    if (!openError_.empty() && !reported_) {
+        reported_ = true;
+        Log::Error(openError_);
+    }
+    return open_;
+}
+
 bool SdlAudioDevice::Load(const std::string& path, Sound& sound, float& seconds,
                           std::string& error) {
     sound = nullptr;
-    if (open_) {
+    if (Audible()) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) {
             error = Mix_GetError();
@@ -101,7 +120,7 @@ int SdlAudioDevice::FreeChannel(std::span<const int> busy) {
 }
 
 int SdlAudioDevice::Play(Sound sound, bool loop, float level, std::span<const int> busy) {
-    if (!open_ || !sound) return -1;
+    if (!Audible() || !sound) return -1;
     int channel = FreeChannel(busy);
     Mix_Volume(channel, MixerLevel(level));
     return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sound), loop ? -1 : 0) >= 0 ? channel
@@ -109,15 +128,15 @@ int SdlAudioDevice::Play(Sound sound, bool loop, float level, std::span<const in
 }
 
 void SdlAudioDevice::SetLevel(int channel, float level) {
-    if (open_ && channel >= 0) Mix_Volume(channel, MixerLevel(level));
+    if (Audible() && channel >= 0) Mix_Volume(channel, MixerLevel(level));
 }
 
 void SdlAudioDevice::Halt(int channel) {
-    if (open_) Mix_HaltChannel(channel);
+    if (Audible()) Mix_HaltChannel(channel);
 }
 
 void SdlAudioDevice::Hold(bool held) {
-    if (!open_) return;
+    if (!Audible()) return;
     if (held)
         Mix_Pause(-1);
     else

@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -11,14 +14,19 @@
 /// leaves through a limiter, so even the loudest moment stays below full scale.
 class SdlAudioDevice : public AudioDevice {
 public:
-    enum class Mode { Play, Silent };
+    enum class Mode {
+        Play,           ///< opens the sound device before the constructor returns
+        PlayWhenReady,  ///< opens it on a thread of its own, so a window's first frame need
+                        ///< not wait; sounds started before it is open are not heard
+        Silent,
+    };
 
     explicit SdlAudioDevice(Mode mode);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    bool Audible() const override { return open_; }
+    bool Audible() const override;
     bool Records() const override { return mode_ == Mode::Silent; }
     bool Load(const std::string& path, Sound& sound, float& seconds, std::string& error) override;
     int Play(Sound sound, bool loop, float level, std::span<const int> busy) override;
@@ -27,10 +35,16 @@ public:
     void Hold(bool held) override;
 
 private:
+    // Opens the machine's sound device (on the opening thread when there is one).
+    void Open();
     int FreeChannel(std::span<const int> busy);
 
     Mode mode_;
-    bool open_ = false;
+    std::thread opening_;
+    std::atomic<bool> opened_{false};       // the opening has finished, with or without a device
+    bool open_ = false;                     // a device is open; read once opened_ is set
+    std::string openError_;                 // why none opened, logged on the main thread
+    mutable bool reported_ = false;         // openError_ has been logged
     std::vector<void*> chunks_;             // Mix_Chunk* this device loaded, freed when it closes
     std::unique_ptr<PeakLimiter> limiter_;  // on the mixer's output while the device is open
 };

@@ -95,13 +95,13 @@ bool SdlBackend::Open(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    screen_ = std::make_unique<SdlRenderDevice>(sdlRenderer_);
+    screen_ = std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache);
     renderer_.UseDevice(screen_.get());
     // With the loop paced to the display, a frame like the last one need not be drawn: the
     // menus and the pause screen then keep no processor busy. Without vsync every frame is
     // drawn, as a benchmark measures it.
     renderer_.SkipUnchangedFrames(options_.vsync);
-    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
+    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::PlayWhenReady);
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }

@@ -17,7 +17,8 @@
 /// (left stick, A, B, Start, D-pad) events, and real frame times. Frames never come faster than the
 /// display refreshes unless vsync is off, and with vsync a frame that would draw what the window
 /// already shows is not drawn, so menus and the pause screen do not keep a processor core busy.
-/// The machine's sound device, and links and clipboard through SDL.
+/// The machine's sound device, opened beside the first frame rather than before it, and links and
+/// clipboard through SDL. Pictures drawn at the window's size are kept for the next start.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(WindowOptions options = {}) : options_(std::move(options)) {}

@@ -21,7 +21,8 @@ SDL_FRect ToSdl(const PixelRect& r) {
 }
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer), window_(true) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder)
+    : renderer_(renderer), window_(true), rasterFolder_(std::move(rasterFolder)) {}
 
 SdlRenderDevice::SdlRenderDevice(int width, int height) : offscreenW_(width), offscreenH_(height) {}
 
@@ -55,7 +56,7 @@ void SdlRenderDevice::Prepare(const std::string& assetsDir) {
             throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
     }
     if (!cache_ || cache_->AssetsDir() != assetsDir)
-        cache_ = std::make_unique<TextureCache>(renderer_, assetsDir);
+        cache_ = std::make_unique<TextureCache>(renderer_, assetsDir, rasterFolder_);
 }
 
 void SdlRenderDevice::BeginFrame(const std::string& assetsDir, Rgba32 clear) {

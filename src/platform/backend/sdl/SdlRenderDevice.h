@@ -11,8 +11,9 @@
 /// off-screen software target of a fixed size, made on the first frame drawn into it.
 class SdlRenderDevice : public RenderDevice {
 public:
-    /// Draws into the window's `renderer` (not owned).
-    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    /// Draws into the window's `renderer` (not owned), keeping rasterised pictures in
+    /// `rasterFolder` between runs (empty: nowhere).
+    SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder);
     /// Draws off-screen, `width` x `height` pixels, in software.
     SdlRenderDevice(int width, int height);
     ~SdlRenderDevice() override;
@@ -43,5 +44,6 @@ private:
     bool window_ = false;
     SDL_Surface* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
+    std::string rasterFolder_;
     std::unique_ptr<TextureCache> cache_;
 };

@@ -29,8 +29,8 @@ TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder)
+    : renderer_(renderer), assetsDir_(std::move(assetsDir)), rasters_(std::move(rasterFolder)) {
     // The game's own fonts when it ships some, else the system's DejaVu Sans.
     std::error_code ec;
     fs::path own = fs::path(assetsDir_) / "fonts";
@@ -89,9 +89,15 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
     Tex t;
     if (const std::vector<char>* bytes = FileBytes(path)) {
         // An empty file gives no stream at all (SDL refuses a zero-length buffer).
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
-            SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
+        const std::string_view source(bytes->data(), bytes->size());
+        SDL_Surface* surface = svg ? rasters_.Load(source, bucket) : nullptr;
+        if (surface) {
+            t = MakeTexture(renderer_, surface);
+        } else if (SDL_RWops* rw =
+                       SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+            surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
             SDL_RWclose(rw);
+            if (svg) rasters_.Store(source, bucket, surface);
             t = MakeTexture(renderer_, surface);
         }
     }

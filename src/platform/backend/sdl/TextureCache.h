@@ -8,13 +8,16 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/backend/sdl/RasterCache.h"
+
 /// The textures one SDL renderer draws with, made on first use and kept while they are used:
 /// pictures (SVG rasterised per size bucket, so they stay sharp at any size without being
 /// rasterised again every frame; PNG once), text labels and the soft particle dot.
 class TextureCache {
 public:
-    /// `assetsDir` is where picture paths and the optional fonts folder are found.
-    TextureCache(SDL_Renderer* renderer, std::string assetsDir);
+    /// `assetsDir` is where picture paths and the optional fonts folder are found;
+    /// `rasterFolder` keeps rasterised SVG pictures between runs (empty: none kept).
+    TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder = {});
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -48,6 +51,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
+    RasterCache rasters_;
     std::string fontPath_[2];
     uint64_t frame_ = 0;
     std::map<std::string, Entry> pictures_;

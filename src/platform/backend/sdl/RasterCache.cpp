@@ -1,0 +1,111 @@
+#include "platform/backend/sdl/RasterCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+// What an entry starts with; the rasteriser's version is part of the entry's name.
+constexpr char kMagic[8] = {'C', 'R', 'A', 'S', 'T', 'E', 'R', '1'};
+constexpr const char* kExtension = ".rgba";
+
+struct Header {
+    char magic[8];
+    uint32_t width, height;
+};
+}  // namespace
+
+std::string RasterCache::EntryPath(std::string_view svg, int width) const {
+    char name[96];
+    std::snprintf(name, sizeof name, "%016zx-%d-img%d.%d.%d%s", std::hash<std::string_view>{}(svg),
+                  width, SDL_IMAGE_MAJOR_VERSION, SDL_IMAGE_MINOR_VERSION, SDL_IMAGE_PATCHLEVEL,
+                  kExtension);
+    return (fs::path(folder_) / name).string();
+}
+
+SDL_Surface* RasterCache::Load(std::string_view svg, int width) const {
+    if (folder_.empty()) return nullptr;
+    const std::string path = EntryPath(svg, width);
+    std::ifstream in(path, std::ios::binary);
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+        h.width != static_cast<uint32_t>(width) || h.height == 0 || h.height > kMaxSide)
+        return nullptr;
+    std::error_code ec;
+    const uintmax_t rowBytes = uintmax_t{h.width} * 4;
+    if (fs::file_size(path, ec) != sizeof h + rowBytes * h.height) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(h.width), static_cast<int>(h.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    // The rows follow each other with no gap: one read takes them all.
+    if (static_cast<uintmax_t>(s->pitch) != rowBytes ||
+        !in.read(static_cast<char*>(s->pixels),
+                 static_cast<std::streamsize>(rowBytes * h.height))) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // Used now: the entry is among the last to go.
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+    return s;
+}
+
+void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) const {
+    if (folder_.empty() || !surface || surface->w != width || surface->h > kMaxSide) return;
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // Written beside its place and renamed into it, so no reader ever meets half an entry.
+    const std::string path = EntryPath(svg, width);
+    const std::string part = path + ".part" + std::to_string(std::random_device{}());
+    bool written = false;
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        Header h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.width = static_cast<uint32_t>(rgba->w);
+        h.height = static_cast<uint32_t>(rgba->h);
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        for (int y = 0; y < rgba->h; ++y)
+            out.write(static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                      static_cast<std::streamsize>(rgba->w) * 4);
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    if (written) fs::rename(part, path, ec);
+    if (!written || ec)
+        fs::remove(part, ec);
+    else
+        Trim();
+}
+
+void RasterCache::Trim() const {
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& e : fs::directory_iterator(folder_, ec)) {
+        const auto written = e.last_write_time(ec);
+        if (e.path().extension() == kExtension)
+            entries.emplace_back(written, e.path());
+        else if (e.path().filename().string().find(".part") != std::string::npos &&
+                 now - written > std::chrono::minutes(1))
+            fs::remove(e.path(), ec);  // left by a run that stopped while writing
+    }
+    if (entries.size() <= static_cast<size_t>(kMaxEntries)) return;
+    std::sort(entries.begin(), entries.end());
+    for (size_t i = 0; i + kMaxEntries < entries.size(); ++i) fs::remove(entries[i].second, ec);
+}
