@@ -160,19 +160,30 @@ TEST_F(AudioSystemTest, HeardVolumeIsClampedSourceTimesGlobal) {
 }
 
 // The mixer: with a device (SDL's dummy driver) clips really play at the heard volume;
-// without one the game runs on silent, says so once, and keeps the same state.
+// without one the game runs on silent, says so once, and keeps the same state. Opened on a
+// thread of its own, the device comes up in its own time and then does the same.
 TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
+    using Mode = SdlAudioDevice::Mode;
     struct Case {
         const char* driverName;
+        Mode mode;
         bool opens;
-    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    } cases[] = {{"dummy", Mode::Play, true},
+                 {"no-such-driver", Mode::Play, false},
+                 {"dummy", Mode::PlayWhenReady, true},
+                 {"no-such-driver", Mode::PlayWhenReady, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.driverName);
+        SCOPED_TRACE(::testing::Message()
+                     << c.driverName << (c.mode == Mode::Play ? "" : ", later"));
         setenv("SDL_AUDIODRIVER", c.driverName, 1);
         Log::Clear();
         {
-            SdlAudioDevice device(SdlAudioDevice::Mode::Play);
+            SdlAudioDevice device(c.mode);
             AudioSystem mixer(device);
+            if (c.mode == Mode::Play) EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+            for (int waited = 0; waited < 5000 && !mixer.DeviceOpen() && Log::Lines().empty();
+                 waited += 10)
+                SDL_Delay(10);
             EXPECT_EQ(mixer.DeviceOpen(), c.opens);
             EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
             AudioSource* speaker = Source("Speaker");
@@ -235,36 +246,6 @@ TEST_F(AudioSystemTest, ClipsReadBeforeTheDeviceOpenedSoundOnceItHas) {
     ASSERT_EQ(device.played.size(), 2u);
     EXPECT_EQ(device.played[0], &device);
     EXPECT_EQ(device.played[1], &device);
-}
-
-// Opened on a thread of its own, the mixer comes up on its own time and then plays; with no
-// sound device it says so once and the game stays silent.
-TEST_F(AudioSystemTest, MixerOpenedInTheBackground) {
-    struct Case {
-        const char* driverName;
-        bool opens;
-    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.driverName);
-        setenv("SDL_AUDIODRIVER", c.driverName, 1);
-        Log::Clear();
-        {
-            SdlAudioDevice device(SdlAudioDevice::Mode::PlayWhenReady);
-            AudioSystem mixer(device);
-            for (int waited = 0; waited < 5000 && !mixer.DeviceOpen() && Log::Lines().empty();
-                 waited += 10)
-                SDL_Delay(10);
-            EXPECT_EQ(mixer.DeviceOpen(), c.opens);
-            mixer.DeviceOpen();
-            EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
-            AudioSource* speaker = Source("Speaker");
-            speaker->Play();
-            EXPECT_TRUE(speaker->IsPlaying());
-            if (c.opens) EXPECT_EQ(Mix_Playing(-1), 1);
-        }
-        EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
-    }
-    unsetenv("SDL_AUDIODRIVER");
 }
 
 // What really leaves the mixer, read after its last step: the highest sample, as a share of
