@@ -7,10 +7,6 @@ Component::Component(const Component& other) : Object(other), class_(other.class
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
 void Component::OnFrame() {
     if (!class_ || class_->noFrameHook) return;
     class_->noFrameHook = true;

@@ -31,7 +31,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const;  // defined below, where GameObject is known
     /// The first component of type T on this component's object, or nullptr.
     template <class T>
     T* GetComponent() const;
@@ -81,6 +81,10 @@ private:
 };
 
 #include "platform/core/GameObject.h"
+
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -142,16 +142,34 @@ void Engine::Reload() {
     NotifySceneLoaded();
 }
 
-void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
-                     const char* name, long frame) {
+template <void (Component::*hook)()>
+void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* name, long frame) {
     // The list is rebuilt only between passes: components that join during the pass wait
     // for the next frame.
     const std::vector<Component*>& components = Refresh(list, noHook);
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->IsLive() && c->enabled_ && c->started_ && c->joinedFrame_ != frame)
-            Guard(*c, name, [c, hook] { hook(*c); });
+    const size_t count = components.size();
+    // One guard around the whole pass, not one per call: a hook that fails is logged and
+    // the pass goes on with the next component.
+    size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* c = components[i];
+                if (c->IsLive() && c->enabled_ && c->started_ && c->joinedFrame_ != frame)
+                    (c->*hook)();
+            }
+        } catch (const DataError&) {
+            throw;
+        } catch (const std::exception& e) {
+            LogHookError(*components[i], name, e);
+            ++i;
+        }
     }
+}
+
+void Engine::LogHookError(Component& component, const char* hook, const std::exception& e) {
+    Log::Error(component.ClassName() + "." + hook + " on '" + component.gameObject().Path() +
+               "': " + e.what());
 }
 
 void Engine::Frame(float dt) {
@@ -178,15 +196,12 @@ void Engine::Frame(float dt) {
         while (physicsTime_ + kTimeSlack >= Time::kFixedStep) {
             physicsTime_ -= Time::kFixedStep;
             Time::s_deltaTime = Time::kFixedStep;
-            RunPass(
-                physicsStepList_, &ComponentClass::noPhysicsStepHook,
-                [](Component& c) { c.OnPhysicsStep(); }, "OnPhysicsStep", frame);
+            RunPass<&Component::OnPhysicsStep>(physicsStepList_, &ComponentClass::noPhysicsStepHook,
+                                               "OnPhysicsStep", frame);
             for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
         }
         Time::s_deltaTime = dt;
-        RunPass(
-            frameList_, &ComponentClass::noFrameHook, [](Component& c) { c.OnFrame(); }, "OnFrame",
-            frame);
+        RunPass<&Component::OnFrame>(frameList_, &ComponentClass::noFrameHook, "OnFrame", frame);
     }
     passFrame_ = -1;
     if (!paused_) {

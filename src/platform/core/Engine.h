@@ -135,8 +135,10 @@ private:
     void Resume(RunningRoutine& r);
     void Reload();
     void NotifySceneLoaded();
-    void RunPass(HookList& list, bool ComponentClass::*noHook, void (*hook)(Component&),
-                 const char* name, long frame);
+    template <void (Component::*hook)()>
+    void RunPass(HookList& list, bool ComponentClass::*noHook, const char* name, long frame);
+    /// Logs a hook's failure; the frame goes on.
+    static void LogHookError(Component& component, const char* hook, const std::exception& e);
 
     EngineOptions options_;
     RunReport report_;
@@ -174,7 +176,6 @@ void Engine::Guard(Component& component, const char* hook, F&& f) {
     } catch (const DataError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(component.ClassName() + "." + hook + " on '" + component.gameObject().Path() +
-                   "': " + e.what());
+        LogHookError(component, hook, e);
     }
 }

@@ -77,6 +77,42 @@ private:
 #include "platform/core/Component.h"
 #include "platform/core/ComponentClass.h"
 
+// The transform's hot paths, short for the root objects most moving things are: a missile
+// asks for its place and nose every step, and physics writes its pose every step.
+inline const Transform* Transform::ParentTransform() const {
+    const GameObject* parent = owner_->Parent();
+    return parent ? &parent->transform() : nullptr;
+}
+
+inline void Transform::TurnTo(float degrees) {
+    localRotation_ = degrees;
+    turnKnown_ = false;
+}
+
+inline Vec3 Transform::Position() const {
+    const Transform* parent = ParentTransform();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+inline Vec3 Transform::LossyScale() const {
+    return ParentTransform() ? ScaleUnderParent() : localScale_;
+}
+
+inline Vec2 Transform::Right() const {
+    if (ParentTransform() || !turnKnown_) return TurnedRight();
+    return {localCos_, localSin_};
+}
+
+inline void Transform::SetPoseFromPhysics(Vec2 world, float degrees, Vec2 turn) {
+    if (ParentTransform()) return SetPoseUnderParent(world, degrees);
+    localPosition_.x = world.x;
+    localPosition_.y = world.y;
+    localRotation_ = degrees;
+    localCos_ = turn.x;
+    localSin_ = turn.y;
+    turnKnown_ = true;
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)

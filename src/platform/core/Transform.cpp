@@ -15,11 +15,6 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 }  // namespace
 
-void Transform::TurnTo(float degrees) {
-    localRotation_ = degrees;
-    turnKnown_ = false;
-}
-
 void Transform::LocalTurn(float& c, float& s) const {
     if (!turnKnown_) {
         localCos_ = std::cos(localRotation_ * kDegToRad);
@@ -37,11 +32,6 @@ void Transform::CopyPose(const Transform& from) {
     localSin_ = from.localSin_;
     turnKnown_ = from.turnKnown_;
     localScale_ = from.localScale_;
-}
-
-const Transform* Transform::ParentTransform() const {
-    GameObject* parent = owner_->Parent();
-    return parent ? &parent->transform() : nullptr;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -64,11 +54,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec2 turned = Rotate(offset.xy(), c, -s);
     float sx = localScale_.x != 0 ? localScale_.x : 1, sy = localScale_.y != 0 ? localScale_.y : 1;
     return {turned.x / sx, turned.y / sy, offset.z};
-}
-
-Vec3 Transform::Position() const {
-    const Transform* parent = ParentTransform();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -103,14 +88,12 @@ void Transform::SetLocalScale(Vec3 scale) {
     ++version_;
 }
 
-Vec3 Transform::LossyScale() const {
-    const Transform* parent = ParentTransform();
-    if (!parent) return localScale_;
-    Vec3 p = parent->LossyScale();
+Vec3 Transform::ScaleUnderParent() const {
+    Vec3 p = ParentTransform()->LossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
 }
 
-Vec2 Transform::Right() const {
+Vec2 Transform::TurnedRight() const {
     if (ParentTransform()) return Rotate({1, 0}, Rotation());
     float c, s;
     LocalTurn(c, s);
@@ -123,9 +106,8 @@ Vec2 Transform::Up() const {
     return {-s, c};
 }
 
-void Transform::SetPoseFromPhysics(Vec2 world, float degrees) {
+void Transform::SetPoseUnderParent(Vec2 world, float degrees) {
     const Transform* parent = ParentTransform();
-    Vec3 w{world.x, world.y, Position().z};
-    localPosition_ = parent ? parent->InverseTransformPoint(w) : w;
-    TurnTo(parent ? degrees - parent->Rotation() : degrees);
+    localPosition_ = parent->InverseTransformPoint({world.x, world.y, Position().z});
+    TurnTo(degrees - parent->Rotation());
 }

@@ -12,7 +12,7 @@ class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
-    /// World position.
+    /// World position. (This and the other short ones below are defined in GameObject.h.)
     Vec3 Position() const;
     /// Moves the object to a world position (its physics body follows).
     void SetPosition(Vec3 world);
@@ -43,7 +43,9 @@ public:
     /// to know when a body must be teleported.
     uint32_t Version() const { return version_; }
     /// For the physics layer only: writes a simulated world pose without bumping Version.
-    void SetPoseFromPhysics(Vec2 world, float degrees);
+    /// `turn` is the rotation's cosine and sine as the simulation has them, so asking for
+    /// the object's nose needs no trigonometry.
+    void SetPoseFromPhysics(Vec2 world, float degrees, Vec2 turn);
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -51,6 +53,9 @@ private:
     friend class GameObject;
     friend class Scene;
     const Transform* ParentTransform() const;
+    Vec2 TurnedRight() const;
+    Vec3 ScaleUnderParent() const;
+    void SetPoseUnderParent(Vec2 world, float degrees);
     /// Sets the local rotation; its cosine and sine are worked out when next asked for.
     void TurnTo(float degrees);
     /// The local rotation's cosine and sine.
@@ -68,3 +73,5 @@ private:
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
 };
+
+#include "platform/core/GameObject.h"

@@ -105,6 +105,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
     rb.seenVersion_ = PoseVersion(t);
+    rb.writtenRotation_ = t.Rotation();
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
     // Colliders that were enabled before the body carry their shapes over to it.
@@ -195,7 +196,12 @@ void PhysicsWorld::SyncBodies() {
         if (version == rb->seenVersion_) continue;
         rb->seenVersion_ = version;
         Vec3 p = t.Position();
-        rb->body_->SetTransform(b2Vec2(p.x, p.y), t.Rotation() * kDegToRad);
+        // A move that does not turn keeps the body's own angle: a round trip through
+        // degrees would turn it a little.
+        const float degrees = t.Rotation();
+        const float angle =
+            degrees == rb->writtenRotation_ ? rb->body_->GetAngle() : degrees * kDegToRad;
+        rb->body_->SetTransform(b2Vec2(p.x, p.y), angle);
         // A new scale remakes the shapes at their new size.
         Vec2 scale = AbsScale(t);
         for (b2Fixture* f = rb->body_->GetFixtureList(); f;) {
@@ -230,8 +236,10 @@ void PhysicsWorld::SyncFollowers() {
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody2D* rb : bodies_) {
-        const b2Vec2& p = rb->body_->GetPosition();
-        rb->transform().SetPoseFromPhysics({p.x, p.y}, rb->body_->GetAngle() * kRadToDeg);
+        const b2Transform& xf = rb->body_->GetTransform();
+        rb->writtenRotation_ = rb->body_->GetAngle() * kRadToDeg;
+        rb->transform().SetPoseFromPhysics({xf.p.x, xf.p.y}, rb->writtenRotation_,
+                                           {xf.q.c, xf.q.s});
     }
 }
 

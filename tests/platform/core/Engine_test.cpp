@@ -72,6 +72,27 @@ TEST_F(FrameLoop, OneFrameRunsItsPhasesInOrder) {
     driver->engine().RemoveSystem(&phases);
 }
 
+// A hook that fails is logged with its component and object; the rest of its pass still
+// runs, in order, and the failing component's hooks run again the next frame.
+TEST_F(FrameLoop, AFailingHookIsLoggedAndThePassGoesOn) {
+    Recorder::onHook = [](Recorder& r, const std::string& hook) {
+        if (r.Label() == "B" && (hook == "Physics" || hook == "Frame"))
+            throw std::runtime_error("broken " + hook);
+    };
+    Load(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]},
+                         {"name": "B", "components": [{"type": "Recorder"}]},
+                         {"name": "C", "components": [{"type": "Recorder"}]}]})");
+    driver->Step(0.02f);
+    Recorder::Take();
+    for (int frame = 0; frame < 2; ++frame) {
+        driver->Step(0.02f);
+        EXPECT_THAT(Recorder::Take(), ElementsAre("A.Physics", "B.Physics", "C.Physics", "A.Frame",
+                                                  "B.Frame", "C.Frame"));
+    }
+    EXPECT_EQ(Log::Count("error: Recorder.OnPhysicsStep on 'B': broken Physics"), 3);
+    EXPECT_EQ(Log::Count("error: Recorder.OnFrame on 'B': broken Frame"), 3);
+}
+
 // Physics steps of 0.02 s run as often as the time gathered so far allows, frame times unclamped.
 TEST_F(FrameLoop, PhysicsStepsFollowTheAccumulatedTime) {
     struct Case {

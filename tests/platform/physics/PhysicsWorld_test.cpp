@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,39 @@ TEST_F(PhysicsWorldTest, SetPositionTeleportsTheBody) {
     driver().Find("A")->transform().SetPosition({-50, 0, 0});
     driver().Step(kStep);
     EXPECT_EQ(Hits("Star"), (std::vector<std::string>{"A", "A"}));
+}
+
+// A body's turned pose reads the same through the transform whichever side turned it last,
+// on a root object and on a child, and a move that does not turn keeps the body's angle
+// to the bit (a round trip through degrees would turn it).
+TEST_F(PhysicsWorldTest, TheNoseFollowsTheTurnAndAMoveKeepsTheAngle) {
+    Load({Obj("Root", 0, kBody + "," + kTrigger),
+          Obj("Holder", 30, kTrigger, "", Obj("Child", 2, kBody + "," + kTrigger))});
+    for (const char* path : {"Root", "Holder/Child"}) {
+        SCOPED_TRACE(path);
+        Rigidbody2D* body = Body(path);
+        Transform& t = driver().Find(path)->transform();
+        auto expectNoseAlong = [&](float degrees) {
+            const float radians = degrees * 3.14159265f / 180;
+            EXPECT_NEAR(t.Right().x, std::cos(radians), 1e-5);
+            EXPECT_NEAR(t.Right().y, std::sin(radians), 1e-5);
+            EXPECT_NEAR(t.Up().x, -std::sin(radians), 1e-5);
+        };
+        body->SetAngularVelocity(137);
+        driver().Step(kStep, 7);
+        expectNoseAlong(t.Rotation());
+        const float angle = body->body()->GetAngle();
+        t.SetPosition({t.Position().x + 1, 4, 0});
+        body->SetAngularVelocity(0);
+        driver().Step(kStep);
+        EXPECT_EQ(body->body()->GetAngle(), angle);
+        EXPECT_NEAR(t.Position().y, 4, 1e-5);
+        t.SetRotation(-20);
+        expectNoseAlong(-20);
+        driver().Step(kStep);
+        EXPECT_NEAR(body->body()->GetAngle(), -20 * 3.14159265f / 180, 1e-6);
+        expectNoseAlong(t.Rotation());
+    }
 }
 
 // An inactive object leaves the world: nothing touches it; back in, it stands where its
