@@ -32,22 +32,42 @@ void Visit(GameObject& object, const std::function<void(GameObject&)>& visit) {
 }
 }  // namespace
 
+namespace {
+// The scene's shown canvases in scene order. The walk down every object to find them is
+// kept until the scene's tree changes: a sky full of missiles changes it rarely, and the
+// screen's layout, the drawing and the pointer each ask every frame. A canvas destroyed
+// since is left out at each use.
+const std::vector<Canvas*>& ShownCanvases(const Scene& scene) {
+    static uint64_t sceneSerial = 0, treeVersion = 0;
+    static std::vector<Canvas*> canvases;
+    if (scene.Serial() != sceneSerial || scene.TreeVersion() != treeVersion) {
+        sceneSerial = scene.Serial();
+        treeVersion = scene.TreeVersion();
+        canvases.clear();
+        for (auto& root : scene.Roots())
+            if (!root->IsDestroyed()) FindCanvases(*root, canvases);
+    }
+    return canvases;
+}
+
+bool Shown(const Canvas& c) {
+    return c.IsLive() && c.IsEnabled();
+}
+}  // namespace
+
 void Canvas::ForEachDrawn(const Scene& scene, const std::function<void(GameObject&)>& visit,
                           bool strip) {
     std::vector<Canvas*> canvases;
-    for (auto& root : scene.Roots())
-        if (!root->IsDestroyed()) FindCanvases(*root, canvases);
-    std::erase_if(canvases, [&](Canvas* c) { return c->InStrip() != strip; });
+    for (Canvas* c : ShownCanvases(scene))
+        if (Shown(*c) && c->InStrip() == strip) canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) Visit(c->gameObject(), visit);
 }
 
 ScreenLayout::Strip Canvas::ShownStrip(const Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (auto& root : scene.Roots())
-        if (!root->IsDestroyed()) FindCanvases(*root, canvases);
-    for (Canvas* c : canvases) {
+    for (Canvas* c : ShownCanvases(scene)) {
+        if (!Shown(*c)) continue;
         if (c->placement == Placement::topStrip) return ScreenLayout::Strip::top;
         if (c->placement == Placement::bottomStrip) return ScreenLayout::Strip::bottom;
     }

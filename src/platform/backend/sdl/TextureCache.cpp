@@ -78,11 +78,16 @@ const std::vector<char>* TextureCache::FileBytes(const std::string& path) {
 }
 
 TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidth) {
+    if (last_ && pixelWidth == lastWidth_ && path == lastPath_) {
+        last_->lastUsed = frame_;
+        return last_->tex;
+    }
     const bool svg = EndsWith(path, ".svg");
     const int bucket = svg ? Bucket(pixelWidth) : 0;
     std::string key = path + "#" + std::to_string(bucket);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = frame_;
+        Remember(path, pixelWidth, it->second);
         return it->second.tex;
     }
     if (failed_.count(path)) return {};
@@ -106,8 +111,16 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
         Log::Error("cannot draw the picture '" + path + "': " + SDL_GetError());
         return {};
     }
-    pictures_[key] = {t, frame_};
+    Entry& entry = pictures_[key];
+    entry = {t, frame_};
+    Remember(path, pixelWidth, entry);
     return t;
+}
+
+void TextureCache::Remember(const std::string& path, float pixelWidth, Entry& entry) {
+    lastPath_ = path;
+    lastWidth_ = pixelWidth;
+    last_ = &entry;
 }
 
 TTF_Font* TextureCache::Font(int pixelSize, bool bold) {
@@ -178,6 +191,7 @@ void TextureCache::Free(std::map<std::string, Entry>& entries, uint64_t now, uin
 void TextureCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
+    last_ = nullptr;
     // Labels change often (the score clock); pictures only when the window is resized.
     Free(labels_, frame_, 120);
     Free(pictures_, frame_, 600);

@@ -48,6 +48,7 @@ private:
     TTF_Font* Font(int pixelSize, bool bold);
     const std::vector<char>* FileBytes(const std::string& path);
     static void Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge);
+    void Remember(const std::string& path, float pixelWidth, Entry& entry);
 
     SDL_Renderer* renderer_;
     std::string assetsDir_;
@@ -60,4 +61,9 @@ private:
     std::map<std::string, bool> failed_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     Tex dot_;
+    // The picture asked for last, and at what width: a frame asks for the same sprite
+    // picture many times in a row (a sky of missiles), and its key costs more than a draw.
+    std::string lastPath_;
+    float lastWidth_ = 0;
+    Entry* last_ = nullptr;
 };
