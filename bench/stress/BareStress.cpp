@@ -55,7 +55,7 @@ struct Scene {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position.Set(s.x, s.y);
-            def.angle = placer.Heading() * kPi / 180;
+            def.angle = placer.Heading() * kRadiansPerDegree;
             b2Body* body = world.CreateBody(&def);
             b2FixtureDef fixture;
             fixture.shape = &circle;
@@ -78,7 +78,8 @@ struct Scene {
             u.Normalize();
             const float a = m->GetAngle();
             const b2Vec2 r(std::cos(a), std::sin(a));
-            m->SetAngularVelocity((u.x * r.y - u.y * r.x) * kMissileTurn * kPi / 180);
+            const float degreesPerSecond = (u.x * r.y - u.y * r.x) * kMissileTurn;
+            m->SetAngularVelocity(degreesPerSecond * kRadiansPerDegree);
             m->SetLinearVelocity(kMissileSpeed * r);
         }
         contacts.pairs.clear();
@@ -176,10 +177,12 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < kWarmUpSteps; ++i) step();
     const long contacts0 = scene.contactCount, respawns0 = scene.respawns;
+    MeasureStart();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kMeasuredSteps; ++i) step();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    MeasureEnd();
     std::printf(
         "{\"side\":\"bare\",\"n\":%d,\"draw\":%s,\"steps\":%d,\"usPerStep\":%.3f,"
         "\"contacts\":%ld,\"respawns\":%ld}\n",

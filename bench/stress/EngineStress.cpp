@@ -134,10 +134,12 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < kWarmUpSteps; ++i) step();
     const long contacts0 = g_tally.contacts, respawns0 = g_tally.respawns;
+    MeasureStart();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kMeasuredSteps; ++i) step();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    MeasureEnd();
     std::printf(
         "{\"side\":\"engine\",\"n\":%d,\"draw\":%s,\"steps\":%d,\"usPerStep\":%.3f,"
         "\"contacts\":%ld,\"respawns\":%ld}\n",

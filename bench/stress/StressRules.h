@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 namespace stress {
 
@@ -23,6 +26,9 @@ constexpr float kPixelsPerUnit = 180;
 constexpr int kSpritePixels = 64;
 constexpr int kScreenW = 1080, kScreenH = 1920;
 constexpr float kPi = 3.14159265358979f;
+// Turns are given in degrees and converted as the engine converts them, with one factor,
+// so that both sides compute the same floats and meet the same contacts.
+constexpr float kRadiansPerDegree = kPi / 180;
 
 inline float RingOuter(int n) {
     return std::sqrt(kRingInner * kRingInner + 4.0f * static_cast<float>(n) / kPi);
@@ -56,6 +62,19 @@ inline Spot TargetVelocity(Spot p) {
     const float r = std::sqrt(p.x * p.x + p.y * p.y);
     const float k = r > 0 ? kTargetSpeed / r : 0;
     return {-p.y * k, p.x * k};
+}
+
+/// Under callgrind, counts only the measured steps: the counts start from zero here...
+inline void MeasureStart() {
+#ifdef CALLGRIND_ZERO_STATS
+    CALLGRIND_ZERO_STATS;
+#endif
+}
+/// ...and stop here, so the profile's total is the measured steps' instructions.
+inline void MeasureEnd() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
 }
 
 }  // namespace stress
