@@ -34,7 +34,6 @@ SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
         Open();
         Audible();  // says at once when there is no device
     }
-    // Every other SDL subsystem is up by now, so the opening runs alone in SDL's start-up.
     if (mode_ == Mode::PlayWhenReady) opening_ = std::thread([this] { Open(); });
 }
 

@@ -17,7 +17,9 @@ public:
     enum class Mode {
         Play,           ///< opens the sound device before the constructor returns
         PlayWhenReady,  ///< opens it on a thread of its own, so a window's first frame need
-                        ///< not wait; sounds started before it is open are not heard
+                        ///< not wait; sounds started before it is open are not heard. Make
+                        ///< it once every other SDL subsystem is up (SDL's start-up is not
+                        ///< made for two threads), and only where there are threads
         Silent,
     };
 

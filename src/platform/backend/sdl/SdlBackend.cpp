@@ -101,7 +101,12 @@ bool SdlBackend::Open(std::string& error) {
     // menus and the pause screen then keep no processor busy. Without vsync every frame is
     // drawn, as a benchmark measures it.
     renderer_.SkipUnchangedFrames(options_.vsync);
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to open the sound on: it opens at once.
+    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
+#else
     audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::PlayWhenReady);
+#endif
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }

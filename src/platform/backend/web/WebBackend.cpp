@@ -22,6 +22,9 @@ WindowOptions ForPage(WindowOptions o) {
     o.vsync = false;
     o.settingsPath.clear();
     o.iconPath.clear();
+    // Every file in the data folder is written back to the browser's storage: megabytes of
+    // pictures would cost more than rasterising them again.
+    o.pictureCache.clear();
     return o;
 }
 }  // namespace
