@@ -51,4 +51,6 @@ void GooglePlayManager::ReportScore(int32_t score) {
                         });
 }
 
-void GooglePlayManager::OpenLeaderboardsScore() {}
+void GooglePlayManager::OpenLeaderboardsScore() {
+    LeaderboardService::Current().ShowLeaderboard(Required(vars, "vars").leaderBoardID);
+}

@@ -20,7 +20,8 @@ public:
 
     static inline Ref<GooglePlayManager> singleton;
 
-    // The leaderboard button's action: nothing opens a leaderboard view.
+    // The leaderboard button's action: the service shows its view of the configured
+    // leaderboard (on desktop, the local best ten).
     void OpenLeaderboardsScore();
 
     static void DescribeFields(FieldList<GooglePlayManager>& f);

@@ -68,12 +68,14 @@ TEST_F(LeaderboardReporting, ASignedOutUserSendsNothing) {
     EXPECT_EQ(driver.leaderboard().reports, (std::vector<Report>{{37, Board()}}));
 }
 
-TEST_F(LeaderboardReporting, TheLeaderboardButtonAndAFailedReportChangeNothing) {
+TEST_F(LeaderboardReporting, TheLeaderboardButtonShowsTheViewAndAFailedReportChangesNothing) {
     driver.leaderboard().succeed = false;
     driver.LoadSceneText(kScene);
     driver.Step();
     GooglePlayManager::singleton->OpenLeaderboardsScore();
     driver.Step();
+    // The service's view of the configured leaderboard, and no report.
+    EXPECT_EQ(driver.leaderboard().shown, std::vector<std::string>{Board()});
     EXPECT_EQ(driver.leaderboard().reports.size(), 1u);
     // Not retried: the next report comes with the next load only.
     Reload();

@@ -5,13 +5,35 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
+#include <sqlite3.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/services/SqliteLeaderboard.h"
 #include "support/BinaryRun.h"
 #include "support/DamagedLeaderboard.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// Every stored report, oldest first, as "leaderboard score".
+std::vector<std::string> StoredRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT leaderboard || ' ' || score FROM scores ORDER BY id",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
 
 const std::string kScene = std::string(CONTRAIL_TEST_DATA) + "/services/services_run.json";
 
@@ -42,10 +64,26 @@ TEST(ServicesProgram, ReportsTheRequestsAndStoresTheScoreWhileSignedIn) {
 
     EXPECT_EQ(run({"--signed-out"}).value("leaderboardReports", -1), 0);
 
-    // The one report sent (the first load's score, 0) is in the data folder's store.
+    // The one report sent (the first load's score, 0) is in the data folder's store, and a 0
+    // is no best score.
+    {
+        SqliteLeaderboard store(data + "/leaderboard.db", true);
+        store.ReportScore(0, "probe", nullptr);
+        EXPECT_TRUE(store.Best(10).empty());
+    }
+    EXPECT_EQ(StoredRows(data + "/leaderboard.db"),
+              (std::vector<std::string>{"test-leaderboard-contrail-best 0", "probe 0"}));
     auto board = binary_run::Run({"--leaderboard", "--data-dir", data}, dir.path());
     EXPECT_EQ(board.status, 0) << board.err;
-    EXPECT_NE(board.out.find(" 1. 0 "), std::string::npos) << board.out;
+    EXPECT_EQ(board.out, "no scores yet\n");
+
+    // A positive score is listed with its board.
+    {
+        SqliteLeaderboard store(data + "/leaderboard.db", true);
+        store.ReportScore(17, "test-leaderboard-contrail-best", nullptr);
+    }
+    board = binary_run::Run({"--leaderboard", "--data-dir", data}, dir.path());
+    EXPECT_NE(board.out.find(" 1. 17 "), std::string::npos) << board.out;
     EXPECT_NE(board.out.find("test-leaderboard-contrail-best"), std::string::npos) << board.out;
     EXPECT_EQ(board.out.find(" 2. "), std::string::npos) << board.out;
 }

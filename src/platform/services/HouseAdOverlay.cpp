@@ -10,39 +10,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SlideIn.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParts.h"
 
-namespace {
-
-Sprite* UiSprite(const char* name) {
-    return Engine::Current().resources().Get<Sprite>(std::string("sprites/ui/") + name);
-}
-
-// A child UI object placed by anchor and pivot (both the same point of the parent and of
-// itself), offset by `at`, of `size`.
-GameObject* Place(GameObject* parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject* o = Scene::Current().CreateObject(name, parent);
-    auto* rect = o->AddComponent<RectTransform>();
-    rect->anchor = anchor;
-    rect->pivot = anchor;
-    rect->size = size;
-    rect->SetAnchoredPosition(at);
-    return o;
-}
-
-Text* Label(GameObject* parent, const char* name, const std::string& text, Vec2 at, Vec2 size,
-            int fontSize, Rgba32 color, bool bold = false) {
-    GameObject* o = Place(parent, name, {0.5f, 0.5f}, at, size);
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    // Each is one line: smaller, not wrapped onto the next, where a window is narrow.
-    t->shrinkToFit = true;
-    return t;
-}
-
-}  // namespace
+using ui_parts::Label;
+using ui_parts::Place;
+using ui_parts::UiSprite;
 
 HouseAdOverlay* HouseAdOverlay::Create(HouseAdSdk& sdk) {
     Scene& scene = Scene::Current();

@@ -13,6 +13,8 @@ public:
     /// Reports `score` to the leaderboard `leaderboardId`; `done` receives the outcome.
     virtual void ReportScore(int64_t score, const std::string& leaderboardId,
                              std::function<void(bool success)> done) = 0;
+    /// Shows the platform's own view of the leaderboard `leaderboardId` (its best scores).
+    virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
 
     /// The installed service; raises std::logic_error when none is installed.
     static LeaderboardService& Current();

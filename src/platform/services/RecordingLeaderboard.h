@@ -6,8 +6,8 @@
 #include "platform/services/LeaderboardService.h"
 
 /// A leaderboard service for tests: the local user's signed-in state is set by the test,
-/// every report is recorded, and each completion callback is called at once with the
-/// outcome the test chose.
+/// every report and every view asked for is recorded, and each completion callback is called at
+/// once with the outcome the test chose.
 class RecordingLeaderboard : public LeaderboardService {
 public:
     struct Report {
@@ -22,9 +22,14 @@ public:
         reports.push_back({score, leaderboardId});
         if (done) done(succeed);
     }
+    void ShowLeaderboard(const std::string& leaderboardId) override {
+        shown.push_back(leaderboardId);
+    }
 
     bool signedIn = true;
     /// The success flag handed to completion callbacks.
     bool succeed = true;
     std::vector<Report> reports;
+    /// The leaderboards whose view was asked for, oldest first.
+    std::vector<std::string> shown;
 };

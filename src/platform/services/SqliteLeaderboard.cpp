@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/services/LeaderboardView.h"
 
 namespace {
 // Finalises a statement on every path.
@@ -107,14 +108,19 @@ bool SqliteLeaderboard::FlushPending(int milliseconds) {
     return pending_.empty();
 }
 
-std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Best(int count) const {
-    std::vector<Entry> best;
+std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Select(
+    const char* order, int count, const std::optional<std::string>& leaderboardId) const {
+    std::vector<Entry> rows;
     Statement st;
-    int code = sqlite3_prepare_v2(db_,
-                                  "SELECT leaderboard, score, reported_at FROM scores"
-                                  " ORDER BY score DESC, id ASC LIMIT ?1",
-                                  -1, &st.s, nullptr);
+    const std::string sql = std::string(
+                                "SELECT id, leaderboard, score, reported_at FROM scores"
+                                " WHERE score > 0 AND (?2 IS NULL OR leaderboard = ?2) ORDER BY ") +
+                            order + " LIMIT ?1";
+    int code = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.s, nullptr);
     if (code == SQLITE_OK) code = sqlite3_bind_int(st.s, 1, count);
+    if (code == SQLITE_OK && leaderboardId)
+        code = sqlite3_bind_text(st.s, 2, leaderboardId->c_str(),
+                                 static_cast<int>(leaderboardId->size()), SQLITE_TRANSIENT);
     while (code == SQLITE_OK || code == SQLITE_ROW) {
         code = sqlite3_step(st.s);
         if (code != SQLITE_ROW) break;
@@ -123,11 +129,37 @@ std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Best(int count) const {
             return std::string(t ? reinterpret_cast<const char*>(t) : "",
                                static_cast<size_t>(sqlite3_column_bytes(st.s, col)));
         };
-        best.push_back({text(0), sqlite3_column_int64(st.s, 1), text(2)});
+        rows.push_back(
+            {sqlite3_column_int64(st.s, 0), text(1), sqlite3_column_int64(st.s, 2), text(3)});
     }
     // Anything but the end of the rows is damage (or a lock), never "no more scores".
     if (code != SQLITE_DONE)
         throw std::runtime_error(path_ +
                                  ": cannot read the leaderboard database: " + sqlite3_errmsg(db_));
-    return best;
+    return rows;
+}
+
+std::vector<SqliteLeaderboard::Entry> SqliteLeaderboard::Best(
+    int count, const std::optional<std::string>& leaderboardId) const {
+    return Select("score DESC, id ASC", count, leaderboardId);
+}
+
+std::optional<SqliteLeaderboard::Entry> SqliteLeaderboard::LastRun(
+    const std::string& leaderboardId) const {
+    std::vector<Entry> last = Select("id DESC", 1, leaderboardId);
+    if (last.empty()) return std::nullopt;
+    return last.front();
+}
+
+void SqliteLeaderboard::ShowLeaderboard(const std::string& leaderboardId) {
+    LeaderboardView::Board board;
+    try {
+        board.best = Best(LeaderboardView::kRows, leaderboardId);
+        board.lastRun = LastRun(leaderboardId);
+    } catch (const std::exception& e) {
+        // The view says the scores cannot be read; the log says why.
+        Log::Error(e.what());
+        board.readable = false;
+    }
+    LeaderboardView::Open(std::move(board));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@ struct sqlite3;
 /// The store never makes a frame wait: each write is tried once without waiting, and a report
 /// that finds the database locked by another program is queued and tried again at every
 /// WritePending (once a frame), in order. Its completion callback runs when it is stored.
+///
+/// Every report is kept, but only a positive score counts as a best score or a run: each scene
+/// load reports the last run's score, which is 0 at the first load, after a return to the menu
+/// with no run and after a skin choice, and a 0 is no score a player would call their best.
 class SqliteLeaderboard : public LeaderboardService {
 public:
     struct Entry {
+        int64_t id;  ///< order of the reports: a later report has a greater id
         std::string leaderboardId;
         int64_t score;
         std::string reportedAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
@@ -45,9 +51,18 @@ public:
     /// Reports waiting for the database.
     size_t Pending() const { return pending_.size(); }
 
-    /// The best `count` scores over every leaderboard, best first (ties: earliest first).
-    /// Raises std::runtime_error when the database cannot be read (damaged, locked).
-    std::vector<Entry> Best(int count) const;
+    /// Shows the best ten of `leaderboardId` with the last run marked, over the running scene
+    /// (see LeaderboardView).
+    void ShowLeaderboard(const std::string& leaderboardId) override;
+
+    /// The best `count` positive scores of `leaderboardId` (of every leaderboard when none is
+    /// given), best first (ties: earliest first). Raises std::runtime_error when the database
+    /// cannot be read (damaged, locked).
+    std::vector<Entry> Best(int count,
+                            const std::optional<std::string>& leaderboardId = std::nullopt) const;
+    /// The latest positive score reported to `leaderboardId`: the player's last run. Raises
+    /// as Best does.
+    std::optional<Entry> LastRun(const std::string& leaderboardId) const;
 
 private:
     struct Report {
@@ -58,6 +73,8 @@ private:
     enum class Outcome { Stored, Locked, Failed };
     Outcome Write(const Report& report);
     Outcome SetUp();
+    std::vector<Entry> Select(const char* order, int count,
+                              const std::optional<std::string>& leaderboardId) const;
 
     std::string path_;
     sqlite3* db_ = nullptr;

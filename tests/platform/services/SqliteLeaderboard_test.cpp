@@ -41,20 +41,31 @@ TEST(SqliteLeaderboard, IdsAreStoredAndReadBackExactlyAsGiven) {
     EXPECT_EQ(best[0].reportedAt.size(), std::string("YYYY-MM-DD HH:MM:SS").size());
 }
 
-TEST(SqliteLeaderboard, BestIsHighestFirstTiesEarliestFirstAndLimited) {
+// Zeros (each scene load reports one when no run was played) and below are kept in the store
+// but are no best score and no last run.
+TEST(SqliteLeaderboard, BestIsPositiveHighestFirstTiesEarliestFirstAndLimited) {
     TempDir dir;
     SqliteLeaderboard store(dir / "leaderboard.db", false);
     EXPECT_FALSE(store.LocalUserAuthenticated());
     const std::vector<std::pair<int64_t, std::string>> reports = {
-        {5, "a"}, {-3, "b"}, {5000000000LL, "c"}, {5, "d"}, {0, "e"}, {12, "f"}};
+        {5, "a"}, {-3, "b"}, {5000000000LL, "c"}, {5, "d"}, {0, "e"}, {12, "f"}, {0, "f"}};
     for (auto& [score, id] : reports) store.ReportScore(score, id, nullptr);
 
     auto all = store.Best(10);
-    EXPECT_EQ(Scores(all), (std::vector<int64_t>{5000000000LL, 12, 5, 5, 0, -3}));
+    EXPECT_EQ(Scores(all), (std::vector<int64_t>{5000000000LL, 12, 5, 5}));
     EXPECT_EQ(all[2].leaderboardId, "a");
     EXPECT_EQ(all[3].leaderboardId, "d");
+    EXPECT_LT(all[2].id, all[3].id);
     EXPECT_EQ(Scores(store.Best(2)), (std::vector<int64_t>{5000000000LL, 12}));
     EXPECT_TRUE(store.Best(0).empty());
+    EXPECT_EQ(Scores(store.Best(10, std::string("d"))), (std::vector<int64_t>{5}));
+    EXPECT_TRUE(store.Best(10, std::string("e")).empty());
+
+    // The last run of a board is its latest positive report.
+    ASSERT_TRUE(store.LastRun("f"));
+    EXPECT_EQ(store.LastRun("f")->score, 12);
+    EXPECT_FALSE(store.LastRun("e"));
+    EXPECT_FALSE(store.LastRun("b"));
 }
 
 // Another program holding the database: what a lock does to the store.
