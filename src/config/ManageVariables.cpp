@@ -56,6 +56,9 @@ void ManageVariables::DescribeFields(FieldList<ManageVariables>& f) {
     f.Field("leaderBoardID", &ManageVariables::leaderBoardID);
     f.Field("facebookBtnUrl", &ManageVariables::facebookBtnUrl);
     f.Field("twitterBtnUrl", &ManageVariables::twitterBtnUrl);
+    f.Field("rateWebUrl", &ManageVariables::rateWebUrl);
+    f.Field("facebookWebUrl", &ManageVariables::facebookWebUrl);
+    f.Field("twitterWebUrl", &ManageVariables::twitterWebUrl);
     f.Field("showInterstitialAfter", &ManageVariables::showInterstitialAfter);
     f.Field("bannerAdPoisiton", &ManageVariables::bannerAdPoisiton);
     f.Field("admobActive", &ManageVariables::admobActive);

@@ -75,6 +75,11 @@ public:
     std::string facebookBtnUrl;
     // Opened as it stands.
     std::string twitterBtnUrl;
+    // The web forms of the three links, opened where the link itself cannot be (an app link
+    // on a desktop or in a browser); empty: none. A link left empty opens nothing.
+    std::string rateWebUrl;
+    std::string facebookWebUrl;
+    std::string twitterWebUrl;
     // Finished runs between two interstitial ads.
     int32_t showInterstitialAfter = 0;
     // Banner position code, 0 to 5.

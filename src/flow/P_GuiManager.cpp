@@ -161,17 +161,21 @@ void P_GuiManager::MenuBtn() {
 
 void P_GuiManager::FacebookBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl("fb://page/" + Required(vars, "vars").facebookBtnUrl);
+    const ManageVariables& v = Required(vars, "vars");
+    // No page id: the link is left out, and nothing opens.
+    OpenUrl(v.facebookBtnUrl.empty() ? "" : "fb://page/" + v.facebookBtnUrl, v.facebookWebUrl);
 }
 
 void P_GuiManager::TwitterBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl(Required(vars, "vars").twitterBtnUrl);
+    const ManageVariables& v = Required(vars, "vars");
+    OpenUrl(v.twitterBtnUrl, v.twitterWebUrl);
 }
 
 void P_GuiManager::RateUsBtn() {
     UIObjects::instance->ButtonPress();
-    OpenUrl(Required(vars, "vars").rateButtonUrl);
+    const ManageVariables& v = Required(vars, "vars");
+    OpenUrl(v.rateButtonUrl, v.rateWebUrl);
 }
 
 void P_GuiManager::ShareBtn() {

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "config/ManageVariables.h"
 #include "flow/FlowTestScene.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
 #include "platform/services/Url.h"
 #include "platform/ui/Image.h"
+#include "support/RecordingHost.h"
 
 using namespace flow_test;
 
@@ -213,6 +218,39 @@ TEST(P_GuiManagerTest, MenuButtonsClickAndOpenTheirLinks) {
             EXPECT_TRUE(OpenedUrls().empty());
         }
         EXPECT_EQ(m.driver.engine().SceneLoads(), 1);
+    }
+}
+
+// On a desktop with no handler for the social page's app link its web form opens; a link
+// left empty in the record opens nothing and logs nothing.
+TEST(P_GuiManagerTest, LinksFallBackToTheirWebFormAndEmptyOnesStayQuiet) {
+    struct Case {
+        const char* button;
+        std::string ManageVariables::*field;  // emptied for the case; nullptr: kept
+        std::vector<std::string> asked;
+    };
+    const std::string page = "https://example.com/page";
+    const Case cases[] = {
+        {"Canvas/Menu/Facebook", nullptr, {"fb://page/1234567", page}},
+        {"Canvas/Menu/Facebook", &ManageVariables::facebookBtnUrl, {}},
+        {"Canvas/Menu/Twitter", &ManageVariables::twitterBtnUrl, {}},
+        {"Canvas/Menu/Rate", &ManageVariables::rateButtonUrl, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        MenuFixture m;
+        m.Begin();
+        RecordingHost host({"https"});
+        ManageVariables& vars = *LoadManageVariables();
+        vars.facebookWebUrl = page;
+        vars.twitterWebUrl = vars.rateWebUrl = page;
+        if (c.field) vars.*c.field = "";
+        Log::Clear();
+        m.driver.Click(c.button);
+        m.driver.Step();
+        EXPECT_EQ(m.Clicks(), 1);
+        EXPECT_EQ(host.asked, c.asked);
+        for (const auto& line : Log::Lines()) EXPECT_EQ(line.find("error"), std::string::npos);
     }
 }
 

@@ -4,6 +4,8 @@
 /// The host through SDL: links open in the system's handler, text goes to the clipboard.
 class SdlHost : public Host {
 public:
+    /// Refuses a link that is no link, and an app link (not http or https) that no
+    /// application on this machine handles, so that its web form can stand in.
     bool OpenLink(const std::string& url, std::string& error) override;
     bool CopyText(const std::string& text, std::string& error) override;
 

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/services/Url.h"
+
 namespace {
 // A new tab without a handle back to this page. With "noopener" the browser does not say
 // whether the tab opened (a popup blocker may refuse it).
@@ -19,7 +21,12 @@ EM_JS(int, contrail_copy_text, (const char* text), {
 }  // namespace
 
 bool WebHost::OpenLink(const std::string& url, std::string& error) {
-    (void)error;
+    // A page cannot tell whether an app link has a handler (the browser says nothing), so it
+    // takes web links only and an app link's web form stands in.
+    if (!IsWebLink(url)) {
+        error = "a browser page opens web links only";
+        return false;
+    }
     contrail_open_link(url.c_str());
     return true;
 }
