@@ -85,9 +85,9 @@ void LeaderboardView::Build(const Board& board) {
         layer->blocksPointer = true;
     }
 
-    Place(card, "Icon", {0.5f, 1}, {0, -50}, {130, 130})->AddComponent<Image>()->sprite =
+    Place(card, "Icon", {0.5f, 1}, {0, -45}, {110, 110})->AddComponent<Image>()->sprite =
         UiSprite("leaderboard.svg");
-    Label(card, "Title", "BEST SCORES", {0, 545}, {800, 110}, 88, kWhite, true);
+    Label(card, "Title", "BEST SCORES", {0, 568}, {800, 110}, 88, kWhite, true);
 
     GameObject* rows = Place(card, "Rows", {0.5f, 1}, {0, 0}, {kRowWidth, 0});
     if (!board.readable) {
