@@ -1,5 +1,6 @@
 #include "config/ManageVariables.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Resources.h"
 
 void ManageVariables::DescribeFields(FieldList<ManageVariables>& f) {

@@ -9,10 +9,7 @@ struct shopItemData {
     Sprite* carSprite = nullptr;
     int32_t carPrice = 0;
 
-    static void DescribeFields(FieldList<shopItemData>& f) {
-        f.Field("carSprite", &shopItemData::carSprite);
-        f.Field("carPrice", &shopItemData::carPrice);
-    }
+    static void DescribeFields(FieldList<shopItemData>& f);
     // A negative price would pay the player for buying.
     void Validate(LoadContext& ctx) const {
         if (carPrice >= 0) return;

@@ -7,6 +7,7 @@
 #include "flow/P_GuiManager.h"
 #include "flow/RunState.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

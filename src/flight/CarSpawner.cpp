@@ -4,6 +4,7 @@
 
 #include "config/ManageVariables.h"
 #include "flight/P_CameraFollow.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "progress/GameManager.h"

@@ -1,5 +1,6 @@
 #include "flow/ButtonRelay.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 
 void ButtonRelay::DescribeFields(FieldList<ButtonRelay>& f) {

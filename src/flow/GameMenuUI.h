@@ -9,9 +9,5 @@ struct GameMenuUI {
     Text* timeText = nullptr;
     Text* starCountText = nullptr;
 
-    static void DescribeFields(FieldList<GameMenuUI>& f) {
-        f.Field("starImage", &GameMenuUI::starImage);
-        f.Field("timeText", &GameMenuUI::timeText);
-        f.Field("starCountText", &GameMenuUI::starCountText);
-    }
+    static void DescribeFields(FieldList<GameMenuUI>& f);
 };

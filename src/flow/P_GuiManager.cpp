@@ -7,6 +7,7 @@
 #include "flow/UIObjects.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 #include "platform/core/Time.h"
 #include "platform/services/Url.h"

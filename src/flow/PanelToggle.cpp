@@ -1,6 +1,7 @@
 #include "flow/PanelToggle.h"
 
 #include "flow/UIObjects.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 
 void PanelToggle::DescribeFields(FieldList<PanelToggle>& f) {

@@ -3,6 +3,7 @@
 #include "flow/RunState.h"
 #include "flow/UIObjects.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 
 void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {

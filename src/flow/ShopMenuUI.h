@@ -9,9 +9,5 @@ struct ShopMenuUI {
     Image* starImage = nullptr;
     Text* starPriceText = nullptr;
 
-    static void DescribeFields(FieldList<ShopMenuUI>& f) {
-        f.Field("buyBtnBG", &ShopMenuUI::buyBtnBG);
-        f.Field("starImage", &ShopMenuUI::starImage);
-        f.Field("starPriceText", &ShopMenuUI::starPriceText);
-    }
+    static void DescribeFields(FieldList<ShopMenuUI>& f);
 };

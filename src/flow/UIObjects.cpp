@@ -1,6 +1,7 @@
 #include "flow/UIObjects.h"
 
 #include "config/ManageVariables.h"
+#include "platform/core/FieldCodec.h"
 
 void UIObjects::DescribeFields(FieldList<UIObjects>& f) {
     f.Field("mainMenuUI", &UIObjects::mainMenuUI);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Required.h"
 #include "platform/core/Scene.h"

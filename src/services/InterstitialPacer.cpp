@@ -1,5 +1,6 @@
 #include "services/InterstitialPacer.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 #include "platform/ui/Toast.h"
 #include "progress/GameManager.h"

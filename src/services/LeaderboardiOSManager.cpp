@@ -1,6 +1,7 @@
 #include "services/LeaderboardiOSManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
 #include "platform/core/Scene.h"
 

@@ -7,6 +7,7 @@
 #include "config/ManageVariables.h"
 #include "flow/UIObjects.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Required.h"
 #include "platform/core/Scene.h"

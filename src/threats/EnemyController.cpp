@@ -5,6 +5,7 @@
 #include "flow/RunState.h"
 #include "indicators/SignControl.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -14,6 +15,12 @@
 #include "threats/Explosions.h"
 #include "threats/MissileTally.h"
 #include "threats/P_ObjectPooling.h"
+
+void EnemyController::DescribeFields(FieldList<EnemyController>& f) {
+    f.Field("speed", &EnemyController::speed);
+    f.Field("rotatingSpeed", &EnemyController::rotatingSpeed);
+    f.Field("carTime", &EnemyController::carTime);
+}
 
 void EnemyController::BasicSettings() {
     carSign = P_ObjectPooling::instance ? P_ObjectPooling::instance->GetMissileSign() : nullptr;

@@ -26,11 +26,7 @@ public:
     // Called by the spawner right after it placed and activated the missile.
     void BasicSettings();
 
-    static void DescribeFields(FieldList<EnemyController>& f) {
-        f.Field("speed", &EnemyController::speed);
-        f.Field("rotatingSpeed", &EnemyController::rotatingSpeed);
-        f.Field("carTime", &EnemyController::carTime);
-    }
+    static void DescribeFields(FieldList<EnemyController>& f);
 
 private:
     void OnEnable() override;

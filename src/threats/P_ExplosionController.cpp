@@ -3,7 +3,12 @@
 #include "config/ManageVariables.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/render/ParticleEffect.h"
+
+void P_ExplosionController::DescribeFields(FieldList<P_ExplosionController>& f) {
+    f.Invokable("StopSound", &P_ExplosionController::StopSound);
+}
 
 namespace {
 // This run's explosions, for the run report.

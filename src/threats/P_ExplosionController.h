@@ -20,9 +20,7 @@ public:
     // Called right after the explosion was taken from the pool, placed and activated.
     void BasicSettings(ObjectDestroyed obj);
 
-    static void DescribeFields(FieldList<P_ExplosionController>& f) {
-        f.Invokable("StopSound", &P_ExplosionController::StopSound);
-    }
+    static void DescribeFields(FieldList<P_ExplosionController>& f);
 
 private:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "threats/P_ObjectPooling.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 

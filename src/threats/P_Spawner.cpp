@@ -5,11 +5,19 @@
 #include "flow/RunState.h"
 #include "indicators/P_PickUpController.h"
 #include "indicators/P_PointController.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Random.h"
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
 #include "threats/MissileTally.h"
 #include "threats/P_ObjectPooling.h"
+
+void P_Spawner::DescribeFields(FieldList<P_Spawner>& f) {
+    f.Field("firstMissileTime", &P_Spawner::firstMissileTime);
+    f.Field("nextMissileTime", &P_Spawner::nextMissileTime);
+    f.Field("pickUpSpawnIncreaseMileStone", &P_Spawner::pickUpSpawnIncreaseMileStone);
+    f.Invokable("SpawnMissiles", &P_Spawner::SpawnMissiles);
+}
 
 namespace {
 // Puts a pooled object at (x, y, 0) and activates it; false when there is none.

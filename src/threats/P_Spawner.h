@@ -25,12 +25,7 @@ public:
     // Starts the repeating missile launches; called once per run.
     void StartSpawning();
 
-    static void DescribeFields(FieldList<P_Spawner>& f) {
-        f.Field("firstMissileTime", &P_Spawner::firstMissileTime);
-        f.Field("nextMissileTime", &P_Spawner::nextMissileTime);
-        f.Field("pickUpSpawnIncreaseMileStone", &P_Spawner::pickUpSpawnIncreaseMileStone);
-        f.Invokable("SpawnMissiles", &P_Spawner::SpawnMissiles);
-    }
+    static void DescribeFields(FieldList<P_Spawner>& f);
 
 private:
     void OnCreate() override;

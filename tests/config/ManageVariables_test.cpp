@@ -12,6 +12,7 @@
 
 #include "platform/core/ComponentClass.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "progress/GameManager.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "config/ManageVariables.h"
 #include "indicators/P_PickUpController.h"
 #include "indicators/P_PointController.h"

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
 
 Recorder::~Recorder() {

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/FieldCodec.h"
 
 // A copy has the same settings and plays nothing yet.
 AudioSource::AudioSource(const AudioSource& other)

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -56,11 +56,9 @@ ComponentClass& ClassOf() {
                 c.invokables[name] = [fn = fn](Component& comp) { fn(static_cast<T&>(comp)); };
         } else {
             c.read = [](Component&, const nlohmann::json& j, LoadContext& ctx) {
-                for (auto it = j.begin(); it != j.end(); ++it)
-                    if (it.key() != "type") {
-                        ctx.field = ctx.field.empty() ? it.key() : ctx.field + "." + it.key();
-                        ctx.Fail("unknown field");
-                    }
+                field_detail::ReadEach(
+                    j, ctx, {"type"},
+                    [](const std::string&, const nlohmann::json&) { return false; });
             };
             c.remap = [](Component&, const CloneMap&) {};
         }

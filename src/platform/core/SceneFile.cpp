@@ -5,6 +5,7 @@
 #include "platform/core/ComponentClass.h"
 #include "platform/core/DataFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Scene.h"
 
 namespace {

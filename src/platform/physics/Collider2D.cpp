@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Scene.h"
 
 void Camera::DescribeFields(FieldList<Camera>& f) {

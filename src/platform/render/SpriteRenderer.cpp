@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/core/FieldCodec.h"
+
 void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& f) {
     f.Field("sprite", &SpriteRenderer::sprite);
     f.Field("color", &SpriteRenderer::color);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 
 Button::Button(const Button& other)
     : Component(other),

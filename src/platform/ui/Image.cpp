@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/core/FieldCodec.h"
+
 void Image::DescribeFields(FieldList<Image>& f) {
     f.Field("sprite", &Image::sprite);
     f.Field("color", &Image::color);

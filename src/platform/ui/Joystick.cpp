@@ -1,5 +1,6 @@
 #include "platform/ui/Joystick.h"
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 

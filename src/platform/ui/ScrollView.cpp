@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Time.h"
 
 void ScrollView::DescribeFields(FieldList<ScrollView>& f) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/FieldCodec.h"
+
 void Text::DescribeFields(FieldList<Text>& f) {
     f.Field("text", &Text::text);
     f.Field("fontSize", &Text::fontSize);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/core/CoreTest.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneError.h"
 

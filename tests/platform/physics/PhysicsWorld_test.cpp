@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldCodec.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "support/TestDriver.h"
