@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +95,9 @@ TEST(RasterCache, IgnoresADamagedEntryAndReplacesIt) {
         {"taller than its pixels", [](std::string& b) { b[12] = static_cast<char>(b[12] + 1); }},
         {"wider than asked", [](std::string& b) { b[8] = static_cast<char>(b[8] + 1); }},
         {"empty", [](std::string& b) { b.clear(); }},
+        {"a pixel changed", [](std::string& b) { b[b.size() / 2] ^= 0x10; }},
+        {"two pixels swapped",
+         [](std::string& b) { std::swap_ranges(b.end() - 8, b.end() - 4, b.end() - 4); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

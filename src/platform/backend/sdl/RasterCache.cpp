@@ -16,13 +16,29 @@ namespace fs = std::filesystem;
 
 namespace {
 // What an entry starts with; the rasteriser's version is part of the entry's name.
-constexpr char kMagic[8] = {'C', 'R', 'A', 'S', 'T', 'E', 'R', '1'};
+constexpr char kMagic[8] = {'C', 'R', 'A', 'S', 'T', 'E', 'R', '2'};
 constexpr const char* kExtension = ".rgba";
 
 struct Header {
     char magic[8];
     uint32_t width, height;
+    uint64_t sum;  // of the pixels, so damaged pixels are never drawn
 };
+
+// A sum of 64-bit words with a multiply per word: fast beside the read of a whole picture,
+// and any changed, swapped or shifted byte changes it.
+uint64_t PixelSum(const uint8_t* bytes, size_t count) {
+    uint64_t sum = 0xcbf29ce484222325u;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        sum = (sum ^ word) * 0x100000001b3u;
+        sum ^= sum >> 29;
+    }
+    for (; i < count; ++i) sum = (sum ^ bytes[i]) * 0x100000001b3u;
+    return sum;
+}
 }  // namespace
 
 std::string RasterCache::EntryPath(std::string_view svg, int width) const {
@@ -51,7 +67,8 @@ SDL_Surface* RasterCache::Load(std::string_view svg, int width) const {
     // The rows follow each other with no gap: one read takes them all.
     if (static_cast<uintmax_t>(s->pitch) != rowBytes ||
         !in.read(static_cast<char*>(s->pixels),
-                 static_cast<std::streamsize>(rowBytes * h.height))) {
+                 static_cast<std::streamsize>(rowBytes * h.height)) ||
+        PixelSum(static_cast<const uint8_t*>(s->pixels), rowBytes * h.height) != h.sum) {
         SDL_FreeSurface(s);
         return nullptr;
     }
@@ -78,10 +95,18 @@ void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) c
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.width = static_cast<uint32_t>(rgba->w);
         h.height = static_cast<uint32_t>(rgba->h);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        // The rows without the gaps a pitch may leave, as they are read back.
+        const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+        std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(rgba->h));
         for (int y = 0; y < rgba->h; ++y)
-            out.write(static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                      static_cast<std::streamsize>(rgba->w) * 4);
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * rowBytes,
+                        static_cast<const uint8_t*>(rgba->pixels) +
+                            static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                        rowBytes);
+        h.sum = PixelSum(pixels.data(), pixels.size());
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(pixels.data()),
+                  static_cast<std::streamsize>(pixels.size()));
         out.close();
         written = static_cast<bool>(out);
     }
