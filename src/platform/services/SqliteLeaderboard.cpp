@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/services/Clock.h"
 #include "platform/services/LeaderboardView.h"
+#include "platform/services/Storage.h"
 
 namespace {
 // Finalises a statement on every path.
@@ -17,24 +21,61 @@ struct Statement {
 bool IsLock(int code) {
     return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
 }
+
+// A file that is no database, or one whose pages do not hold together: no write can succeed.
+bool IsDamage(int code) {
+    return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
+}
 }  // namespace
 
 SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
     : path_(path), signedIn_(signedIn) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error(path + ": cannot open the leaderboard database: " + why);
+    Open();
+    Outcome o = SetUp();
+    if (o == Outcome::Failed && IsDamage(sqlite3_errcode(db_))) {
+        StartAnew(sqlite3_errmsg(db_));
+        o = SetUp();
     }
-    // No waiting inside a frame: a lock is met by the queue instead.
-    sqlite3_busy_timeout(db_, 0);
-    if (SetUp() == Outcome::Failed) {
+    if (o == Outcome::Failed) {
         std::string why = sqlite3_errmsg(db_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path + ": cannot set up the leaderboard database: " + why);
     }
+}
+
+void SqliteLeaderboard::Open() {
+    if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error(path_ + ": cannot open the leaderboard database: " + why);
+    }
+    // No waiting inside a frame: a lock is met by the queue instead.
+    sqlite3_busy_timeout(db_, 0);
+}
+
+void SqliteLeaderboard::StartAnew(const std::string& why) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    ready_ = false;
+    // The damaged file is kept, as a damaged save is, in case its scores matter to someone;
+    // its journal goes with it, so it cannot be played back into the new database.
+    const std::string stamp = Clock::FileStamp(Clock::Now());
+    const storage::WriteResult aside = storage::KeepAside(path_, stamp, kDamagedKept);
+    if (!aside) {
+        Open();
+        throw std::runtime_error(path_ + ": the leaderboard database is damaged (" + why +
+                                 ") and cannot be moved aside: " + aside.error);
+    }
+    for (const char* companion : {"-journal", "-wal"}) {
+        std::error_code ec;
+        if (std::filesystem::exists(path_ + companion, ec))
+            storage::KeepAside(path_ + companion, stamp, kDamagedKept);
+    }
+    Log::Error(path_ + ": the leaderboard database is damaged (" + why + "); kept aside as " +
+               aside.cause + ", starting anew");
+    Open();
 }
 
 SqliteLeaderboard::~SqliteLeaderboard() {
@@ -57,7 +98,7 @@ SqliteLeaderboard::Outcome SqliteLeaderboard::SetUp() {
     return IsLock(code) ? Outcome::Locked : Outcome::Failed;
 }
 
-SqliteLeaderboard::Outcome SqliteLeaderboard::Write(const Report& r) {
+SqliteLeaderboard::Outcome SqliteLeaderboard::Write(const Report& r, bool retried) {
     if (!ready_) {
         if (Outcome o = SetUp(); o != Outcome::Stored) return o;
     }
@@ -71,6 +112,15 @@ SqliteLeaderboard::Outcome SqliteLeaderboard::Write(const Report& r) {
     if (code == SQLITE_OK) code = sqlite3_step(st.s);
     if (code == SQLITE_DONE) return Outcome::Stored;
     if (IsLock(code)) return Outcome::Locked;
+    if (IsDamage(code) && !retried) {
+        try {
+            StartAnew(sqlite3_errmsg(db_));
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            return Outcome::Failed;
+        }
+        return Write(r, true);
+    }
     Log::Error(std::string("leaderboard report failed: ") + sqlite3_errmsg(db_));
     return Outcome::Failed;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -28,9 +29,13 @@ public:
         std::string reportedAt;  ///< local time, "YYYY-MM-DD HH:MM:SS"
     };
 
+    /// Damaged databases kept aside beside the new one.
+    static constexpr std::size_t kDamagedKept = 3;
+
     /// Opens (creating if needed) the database at `path`; raises std::runtime_error when it
-    /// cannot be opened. A database locked at this moment is set up at the first write that
-    /// finds it free.
+    /// cannot be opened. A file that is no database, or a damaged one (found here or at a
+    /// write), is kept aside as `path`.bad-<time> and a new database started in its place. A
+    /// database locked at this moment is set up at the first write that finds it free.
     SqliteLeaderboard(const std::string& path, bool signedIn);
     /// Reports still queued are dropped (and logged): call FlushPending first to keep them.
     ~SqliteLeaderboard() override;
@@ -71,8 +76,11 @@ private:
         std::function<void(bool success)> done;
     };
     enum class Outcome { Stored, Locked, Failed };
-    Outcome Write(const Report& report);
+    Outcome Write(const Report& report, bool retried = false);
     Outcome SetUp();
+    void Open();
+    // Moves the damaged database aside and opens a new one; raises when it cannot be moved.
+    void StartAnew(const std::string& why);
     std::vector<Entry> Select(const char* order, int count,
                               const std::optional<std::string>& leaderboardId) const;
 

@@ -6,7 +6,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/DamagedLeaderboard.h"
@@ -144,6 +149,48 @@ TEST(SqliteLeaderboard, ADamagedDatabaseCannotBeRead) {
     MakeDamagedLeaderboard(path);
     SqliteLeaderboard store(path, true);
     EXPECT_THROW(store.Best(10), std::runtime_error);
+}
+
+// A file that is no database, or one whose rows are damaged, is kept aside (so no score is lost
+// for good) and a new database takes the reports from then on.
+TEST(SqliteLeaderboard, ADamagedDatabaseIsKeptAsideAndANewOneTakesTheReports) {
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"random bytes",
+         [](const std::string& p) {
+             std::ofstream f(p, std::ios::binary);
+             for (int i = 0; i < 20000; ++i) f.put(static_cast<char>((i * 7919 + 13) % 251));
+         }},
+        {"starts like a database",
+         [](const std::string& p) {
+             std::ofstream f(p, std::ios::binary);
+             f.write("SQLite format 3", 16);
+             for (int i = 0; i < 8000; ++i) f.put(static_cast<char>(i % 253));
+         }},
+        {"damaged rows", [](const std::string& p) { MakeDamagedLeaderboard(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "leaderboard.db";
+        c.damage(path);
+        std::ifstream in(path, std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), {});
+        SqliteLeaderboard store(path, true);
+        bool stored = false;
+        store.ReportScore(42, "board", [&](bool ok) { stored = ok; });
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(Scores(store.Best(10)), std::vector<int64_t>{42});
+        std::vector<std::filesystem::path> aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("leaderboard.db.bad-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream kept(aside[0], std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), before);
+    }
 }
 
 TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
