@@ -1,17 +1,10 @@
 # What `cmake --install` puts under the prefix (and DESTDIR): the program, its assets, the
 # desktop entry, the icons in the hicolor theme, the AppStream metainfo and the man page; and
 # the Debian package `cpack -G DEB` makes of the same tree.
-include(GNUInstallDirs)
 
 # The id desktops and software centres know the game by (reverse domain name, on the same
 # placeholder domain as the configuration record's links).
 set(CONTRAIL_APP_ID com.example.Contrail)
-set(CONTRAIL_INSTALLED_ASSETS ${CMAKE_INSTALL_DATADIR}/contrail/assets)
-
-# The installed program finds its assets from where it is, under any prefix or DESTDIR.
-target_compile_definitions(contrail_app PRIVATE
-  CONTRAIL_INSTALLED_ASSETS="${CONTRAIL_INSTALLED_ASSETS}"
-  CONTRAIL_BINDIR="${CMAKE_INSTALL_BINDIR}")
 
 install(TARGETS contrail RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CONTRAIL_INSTALLED_ASSETS}
