@@ -1,10 +1,11 @@
 #include "flight/CameraShake.h"
 
 #include "platform/core/Random.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 
 void CameraShake::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void CameraShake::OnStart() {

@@ -7,6 +7,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 #include "progress/GameManager.h"
 #include "threats/P_Spawner.h"
 
@@ -15,7 +16,7 @@ void CarSpawner::DescribeFields(FieldList<CarSpawner>& f) {
 }
 
 void CarSpawner::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void CarSpawner::OnEnable() {

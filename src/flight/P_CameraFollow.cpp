@@ -1,7 +1,9 @@
 #include "flight/P_CameraFollow.h"
 
+#include "platform/core/Singleton.h"
+
 void P_CameraFollow::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void P_CameraFollow::OnFrame() {

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
+#include "platform/core/Singleton.h"
 #include "platform/core/Time.h"
 #include "platform/services/Url.h"
 #include "progress/GameManager.h"
@@ -50,7 +51,7 @@ void P_GuiManager::DescribeFields(FieldList<P_GuiManager>& f) {
 }
 
 void P_GuiManager::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void P_GuiManager::OnEnable() {

@@ -2,6 +2,7 @@
 
 #include "config/ManageVariables.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/Singleton.h"
 
 void UIObjects::DescribeFields(FieldList<UIObjects>& f) {
     f.Field("mainMenuUI", &UIObjects::mainMenuUI);
@@ -13,7 +14,7 @@ void UIObjects::DescribeFields(FieldList<UIObjects>& f) {
 }
 
 void UIObjects::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
     audioS = GetComponent<AudioSource>();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Storage.h"
 #include "platform/ui/Toast.h"
@@ -67,12 +67,7 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::MakeInstance() {
-    if (instance && instance.get() != this) {
-        Scene::Current().Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    Scene::Current().KeepAcrossReloads(&gameObject());
+    RegisterSingleton(instance, *this, SingletonLifetime::Persistent);
 }
 
 void GameManager::InitializeVariables() {

@@ -6,7 +6,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Required.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 #include "services/ServicesReport.h"
 
 namespace {
@@ -44,12 +44,7 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::MakeSingleton() {
-    if (instance && instance.get() != this) {
-        Scene::Current().Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    Scene::Current().KeepAcrossReloads(&gameObject());
+    RegisterSingleton(instance, *this, SingletonLifetime::Persistent);
 }
 
 void AdsManager::OnEnable() {

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 #include "platform/services/LeaderboardService.h"
 #include "progress/GameManager.h"
 #include "services/ServicesReport.h"
@@ -20,12 +20,7 @@ void GooglePlayManager::OnCreate() {
 }
 
 void GooglePlayManager::MakeInstance() {
-    if (singleton && singleton.get() != this) {
-        Scene::Current().Destroy(&gameObject());
-        return;
-    }
-    singleton = this;
-    Scene::Current().KeepAcrossReloads(&gameObject());
+    RegisterSingleton(singleton, *this, SingletonLifetime::Persistent);
 }
 
 void GooglePlayManager::OnEnable() {

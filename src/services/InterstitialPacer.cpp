@@ -2,6 +2,7 @@
 
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
+#include "platform/core/Singleton.h"
 #include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "services/AdsManager.h"
@@ -17,7 +18,7 @@ void InterstitialPacer::DescribeFields(FieldList<InterstitialPacer>& f) {
 }
 
 void InterstitialPacer::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void InterstitialPacer::OnEnable() {

@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 
 void LeaderboardiOSManager::DescribeFields(FieldList<LeaderboardiOSManager>& f) {
     f.Invokable("ShowLeaderboard", &LeaderboardiOSManager::ShowLeaderboard);
@@ -14,12 +14,7 @@ void LeaderboardiOSManager::OnCreate() {
 }
 
 void LeaderboardiOSManager::MakeInstance() {
-    if (instance && instance.get() != this) {
-        Scene::Current().Destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    Scene::Current().KeepAcrossReloads(&gameObject());
+    RegisterSingleton(instance, *this, SingletonLifetime::Persistent);
 }
 
 void LeaderboardiOSManager::OnEnable() {

@@ -8,6 +8,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Required.h"
+#include "platform/core/Singleton.h"
 #include "platform/services/Clock.h"
 #include "platform/services/JavaBridge.h"
 #include "platform/services/ScreenGrab.h"
@@ -38,7 +39,7 @@ void ShareScreenShot::DescribeFields(FieldList<ShareScreenShot>& f) {
 }
 
 void ShareScreenShot::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void ShareScreenShot::OnEnable() {

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Required.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -50,7 +51,7 @@ void ShopManager::OnEnable() {
 }
 
 void ShopManager::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void ShopManager::OnStart() {

@@ -3,6 +3,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Singleton.h"
 
 namespace {
 // Pool indices, in declaration order; also the bit of each pool in reportedMissing_.
@@ -53,7 +54,7 @@ void P_ObjectPooling::DescribeFields(FieldList<P_ObjectPooling>& f) {
 }
 
 void P_ObjectPooling::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
     // Array pools fill pass by pass (A, B, A, B, ...); single pools in a fixed order.
     for (int pass = 0; pass < count; ++pass) Grow(SpawnedMissiles, missiles, kMissiles);
     for (int pass = 0; pass < count; ++pass) Grow(CloudsList, clouds, kClouds);

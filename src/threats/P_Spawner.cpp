@@ -7,6 +7,7 @@
 #include "indicators/P_PointController.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Random.h"
+#include "platform/core/Singleton.h"
 #include "progress/GameManager.h"
 #include "threats/EnemyController.h"
 #include "threats/MissileTally.h"
@@ -30,7 +31,7 @@ bool Place(GameObject* object, float x, float y) {
 }  // namespace
 
 void P_Spawner::OnCreate() {
-    if (!instance) instance = this;
+    RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }
 
 void P_Spawner::OnStart() {
