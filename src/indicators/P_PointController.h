@@ -1,18 +1,11 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "indicators/SignCarrier.h"
 #include "platform/core/FieldList.h"
 
-class SpriteRenderer;
-class ManageVariables;
-
 // A star: its look, and its edge indicator while it is out of view. The plane collects it.
-class P_PointController : public Component {
+class P_PointController : public SignCarrier {
 public:
     Ref<GameObject> pointSign;
-    Ref<GameObject> cameraObj;
-    Ref<GameObject> target;
-    SpriteRenderer* signImg = nullptr;
-    ManageVariables* vars = nullptr;
 
     // Takes a fresh indicator from the pool (left hidden); called right after placement.
     void BasicSettings();
@@ -20,13 +13,9 @@ public:
     static void DescribeFields(FieldList<P_PointController>&) {}
 
 private:
-    void OnEnable() override;
-    void OnDisable() override;
     void OnStart() override;
-    void OnFrame() override;
-    void SignControl();
-
-    bool placed_ = false;  // set up since its last deactivation (for the run report)
+    Ref<GameObject>& Sign() override { return pointSign; }
+    CarrierTally& Counts() const override;
 };
 
 /// Stars set up and stars taken back (deactivated after a set-up), for the run report.
