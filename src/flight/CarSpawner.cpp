@@ -15,6 +15,29 @@ void CarSpawner::DescribeFields(FieldList<CarSpawner>& f) {
     f.Template("carsPrefabs", &CarSpawner::carsPrefabs);
 }
 
+void CarSpawner::Validate(LoadContext& ctx) const {
+    // A skin without a plane could be bought and selected, and then Play would start nothing.
+    const auto* record =
+        dynamic_cast<const ManageVariables*>(ctx.LoadResource(kManageVariablesResource));
+    if (!record) return;
+    LoadContext* c = &ctx;
+    const FieldWhere where = ctx.Where();
+    // The templates are known once the whole file is read.
+    ctx.Defer([this, c, where, skins = record->cars.size(), file = record->file] {
+        c->SetWhere(where);
+        c->field += ".carsPrefabs";
+        if (carsPrefabs.size() < skins)
+            c->Fail(std::to_string(carsPrefabs.size()) + " plane templates for the " +
+                    std::to_string(skins) + " skins of cars in " + file +
+                    "; each skin needs its own");
+        for (size_t i = 0; i < skins; ++i)
+            if (!carsPrefabs[i]) {
+                c->field += "[" + std::to_string(i) + "]";
+                c->Fail("no plane template for skin " + std::to_string(i) + " of cars in " + file);
+            }
+    });
+}
+
 void CarSpawner::OnCreate() {
     RegisterSingleton(instance, *this, SingletonLifetime::Scene);
 }

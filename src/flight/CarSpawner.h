@@ -21,6 +21,8 @@ public:
     void SpawnPlane();
 
     static void DescribeFields(FieldList<CarSpawner>& f);
+    /// Every skin the shop sells has a template here: the scene does not load otherwise.
+    void Validate(LoadContext& ctx) const;
 
 private:
     void OnCreate() override;

@@ -29,6 +29,8 @@ TEST_F(PlaneTest, SpawnsTheSelectedSkinAtTheSpawnPointAndHandsItToCameraAndSpawn
 
 TEST_F(PlaneTest, SkinOutsideThePrefabsSpawnsNothingAndIsLogged) {
     Load();
+    // A scene cannot load so (every skin has its template); code that drops templates can.
+    CarSpawner::instance->carsPrefabs.resize(1);
     gm->UnlockSkin(1);
     gm->selectedSkin = 1;
     gui->GameStarted(true);

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "flight/CarController.h"
@@ -26,6 +28,15 @@ struct FlightSetup {
 class FlightTest : public ::testing::Test {
 protected:
     using Setup = FlightSetup;
+
+    // The plane template once per skin the game's record sells, as the scene must list it.
+    static std::string PlanePerSkin() {
+        std::ifstream in(std::string(CONTRAIL_SOURCE_ASSETS) + "/ManageVariablesContainer.json");
+        const size_t skins = nlohmann::json::parse(in).at("fields").at("cars").size();
+        std::string list;
+        for (size_t i = 0; i < skins; ++i) list += std::string(i ? ", " : "") + R"("plane")";
+        return "[" + list + "]";
+    }
 
     static std::string SceneText(const Setup& s) {
         const std::string spawn =
@@ -53,7 +64,8 @@ protected:
             {"name": "GameManager", "components": [
               {"type": "GameManager", "vars": "ManageVariablesContainer"}]},
             {"name": "Spawner", "position": )" +
-               spawn + R"(, "components": [{"type": "CarSpawner", "carsPrefabs": ["plane"]}]},
+               spawn + R"(, "components": [{"type": "CarSpawner", "carsPrefabs": )" +
+               PlanePerSkin() + R"(}]},
             {"name": "Pools", "components": [{"type": "P_ObjectPooling", "clouds": ["cloud"]}]},
             {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
              "components": [{"type": "P_CameraFollow"}]},

@@ -60,8 +60,9 @@ private:
     fs::path dir_;
 };
 
-// The scene text. `itemWidth` is the carousel's scrollItemWidth.
-inline std::string MenuScene(int itemWidth = 400) {
+// The scene text. `itemWidth` is the carousel's scrollItemWidth; `skins` is how many the
+// record sells, each with a stand-in plane (an empty object) for Play to place.
+inline std::string MenuScene(int itemWidth, size_t skins) {
     auto button = [](const char* name, int x, int y, const std::string& extra = "") {
         return std::string(R"({"name": ")") + name +
                R"(", "components": [{"type": "RectTransform", "size": [120, 120], "anchor": [0, 0], "pivot": [0, 0]},
@@ -73,8 +74,11 @@ inline std::string MenuScene(int itemWidth = 400) {
                R"(], "components": [{"type": "RectTransform", "size": [600, 80]}, {"type": "Text"}]})";
     };
     const std::string w = std::to_string(itemWidth);
+    std::string planes;
+    for (size_t i = 0; i < skins; ++i) planes += std::string(i ? ", " : "") + R"("StandInPlane")";
     return R"({
   "templates": [
+    {"name": "StandInPlane"},
     {"name": "Item", "components": [{"type": "RectTransform", "size": [300, 300]}],
      "children": [{"name": "Frame", "components": [{"type": "RectTransform", "size": [70, 70]}],
        "children": [{"name": "Plane", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]}
@@ -150,7 +154,8 @@ inline std::string MenuScene(int itemWidth = 400) {
        "shopScroll": "Canvas/Shop/Scroll", "scroll": "Canvas/Shop/Scroll",
        "scrollItemWidth": )" +
            w + R"(}]},
-    {"name": "Spawner", "components": [{"type": "CarSpawner", "carsPrefabs": []}]}
+    {"name": "Spawner", "components": [{"type": "CarSpawner", "carsPrefabs": [)" +
+           planes + R"(]}]}
   ]
 })";
 }
@@ -162,7 +167,7 @@ struct MenuFixture {
                          int itemWidth = 400)
         : assets(prices), driver(Options(assets)) {
         ClearOpenedUrls();
-        driver.LoadSceneText(MenuScene(itemWidth));
+        driver.LoadSceneText(MenuScene(itemWidth, prices.size()));
     }
 
     static TestDriver::Options Options(const TestAssets& a) {

@@ -14,4 +14,6 @@ struct Asset {
 class DataAsset {
 public:
     virtual ~DataAsset() = default;
+    /// The file the record was read from, as messages about its values name it.
+    std::string file;
 };

@@ -48,6 +48,7 @@ ComponentClass& ClassOf() {
             T::DescribeFields(*fields);
             c.read = [fields](Component& comp, const nlohmann::json& j, LoadContext& ctx) {
                 fields->Read(static_cast<T&>(comp), j, ctx, {"type"});
+                ValidateRecord(static_cast<const T&>(comp), ctx);
             };
             c.remap = [fields](Component& comp, const CloneMap& map) {
                 fields->Remap(static_cast<T&>(comp), map);

@@ -74,8 +74,10 @@ concept DescribedRecord = requires(FieldList<R>& f) {
     R::DescribeFields(f);
 };
 
-/// A record that checks its values once they are read: `void Validate(LoadContext&) const`
-/// fails through the context (naming the field) when the values cannot be used together.
+/// A record or component that checks its values once they are read: `void
+/// Validate(LoadContext&) const` fails through the context (naming the field) when the values
+/// cannot be used together. References are resolved later: a check of them goes through
+/// `Defer`.
 template <class R>
 concept ValidatedRecord = requires(const R& r, LoadContext& ctx) {
     r.Validate(ctx);

@@ -38,6 +38,7 @@ DataAsset* Resources::LoadRecord(const std::string& name) {
     auto record = (*reader)(found == j.end() ? kNoFields : *found, ctx);
     ctx.RunDeferred();
     DataAsset* raw = record.get();
+    raw->file = file;
     records_[name] = std::move(record);
     return raw;
 }
