@@ -113,6 +113,19 @@ TEST_F(GameWindow, ABadSettingsFileIsNamedAndTheWindowOpensFitted) {
     EXPECT_EQ(PngSize(dir / "shot.png").w, WindowSettings::Fitted(usable).width);
     EXPECT_EQ(Remembered()["width"], WindowSettings::Fitted(usable).width)
         << "the bad file is replaced by the window as it was left";
+
+    // A place off any screen's coordinates costs only the place: the size stays.
+    Remember(R"({"width": 450, "height": 700, "x": -50000, "y": 40})");
+    r = Run({});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(dir / "data/window.json" + ": x: expected a whole number of points from " +
+                         "-16384 to 16384; the window opens centred"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(PngSize(dir / "shot.png").w, 450);
+    EXPECT_EQ(PngSize(dir / "shot.png").h, 700);
+    EXPECT_EQ(Remembered()["width"], 450);
+    EXPECT_NE(Remembered()["x"], -50000) << "written back where the window stood";
 }
 
 }  // namespace

@@ -15,45 +15,66 @@ constexpr std::size_t kMaxFileBytes = 4096;
 constexpr int kGrip = 32;
 }  // namespace
 
-std::optional<WindowSettings> WindowSettings::Load(const std::string& path, std::string& warning) {
-    warning.clear();
+std::optional<WindowSettings> WindowSettings::Load(const std::string& path,
+                                                   std::vector<std::string>& warnings) {
+    warnings.clear();
     std::error_code ec;
     storage::ReadResult read = storage::ReadWholeFile(path, kMaxFileBytes);
     if (!read.bytes) {
         // No file yet is the first start, not a fault.
-        if (std::filesystem::exists(path, ec)) warning = read.error;
+        if (std::filesystem::exists(path, ec))
+            warnings.push_back(read.error + "; the window opens at its fitted size");
         return std::nullopt;
     }
     nlohmann::json j =
         nlohmann::json::parse(read.bytes->begin(), read.bytes->end(), nullptr, false);
-    auto fail = [&](const std::string& field, const std::string& what) {
-        warning = path + ": " + field + ": " + what + "; the window opens at its fitted size";
+    if (j.is_discarded() || !j.is_object()) {
+        warnings.push_back(path +
+                           ": (file): not a JSON object; the window opens at its fitted size");
         return std::nullopt;
+    }
+    // Each part (size, place, fullscreen) is read on its own: a bad one is named and left
+    // out, and the others are kept.
+    auto warn = [&](const char* field, const std::string& what, const char* instead) {
+        warnings.push_back(path + ": " + field + ": " + what + "; the window opens " + instead);
     };
-    if (j.is_discarded() || !j.is_object()) return fail("(file)", "not a JSON object");
-    WindowSettings s;
     auto whole = [&](const char* name, int& out, int lo, int hi) {
         auto it = j.find(name);
         if (it == j.end() || !it->is_number_integer()) return false;
+        // A number past int64 is out of range, not wrapped into it.
+        if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(hi))
+            return false;
         auto v = it->get<int64_t>();
         if (v < lo || v > hi) return false;
         out = static_cast<int>(v);
         return true;
     };
-    const std::string side = "expected a whole number of points from " + std::to_string(kMinSide) +
-                             " to " + std::to_string(kMaxSide);
-    if (!whole("width", s.width, kMinSide, kMaxSide)) return fail("width", side);
-    if (!whole("height", s.height, kMinSide, kMaxSide)) return fail("height", side);
-    if (j.contains("x") || j.contains("y")) {
-        const std::string place = "expected a whole number of points";
-        if (!whole("x", s.x, -kMaxSide, kMaxSide)) return fail("x", place);
-        if (!whole("y", s.y, -kMaxSide, kMaxSide)) return fail("y", place);
-        s.positioned = true;
-    }
+    auto range = [](int lo, int hi) {
+        return "expected a whole number of points from " + std::to_string(lo) + " to " +
+               std::to_string(hi);
+    };
+    // A size, or a place, needs both of its numbers; each bad one is named.
+    auto pair = [&](const char* a, int& outA, const char* b, int& outB, int lo, int hi,
+                    const char* instead) {
+        int va = 0, vb = 0;
+        const bool okA = whole(a, va, lo, hi), okB = whole(b, vb, lo, hi);
+        if (!okA) warn(a, range(lo, hi), instead);
+        if (!okB) warn(b, range(lo, hi), instead);
+        if (!okA || !okB) return false;
+        outA = va;
+        outB = vb;
+        return true;
+    };
+    WindowSettings s;
+    pair("width", s.width, "height", s.height, kMinSide, kMaxSide, "at its fitted size");
+    if (j.contains("x") || j.contains("y"))
+        s.positioned = pair("x", s.x, "y", s.y, -kMaxSide, kMaxSide, "centred");
     auto fs = j.find("fullscreen");
     if (fs != j.end()) {
-        if (!fs->is_boolean()) return fail("fullscreen", "expected true or false");
-        s.fullscreen = fs->get<bool>();
+        if (fs->is_boolean())
+            s.fullscreen = fs->get<bool>();
+        else
+            warn("fullscreen", "expected true or false", "windowed");
     }
     return s;
 }
@@ -91,6 +112,11 @@ WindowSettings WindowSettings::Choose(const WindowOptions& flags,
     }
     if (remembered) {
         s = *remembered;
+        if (s.width <= 0 || s.height <= 0) {
+            const WindowSettings fitted = Fitted(usable);
+            s.width = fitted.width;
+            s.height = fitted.height;
+        }
         // The screen may have shrunk since: keep the window on it, whole.
         s.width = std::clamp(s.width, kMinSide, std::max(kMinSide, usable.w));
         s.height = std::clamp(s.height, kMinSide, std::max(kMinSide, usable.h));

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 /// A rectangle of the desktop in screen points (top-left corner, y down).
 struct ScreenRect {
@@ -24,13 +25,16 @@ struct WindowOptions {
 /// from the save.
 struct WindowSettings {
     int x = 0, y = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  ///< 0 when none is remembered (the fitted size is taken)
     bool fullscreen = false;
     bool positioned = false;  ///< x and y hold a place to open at (else: centred)
 
     /// The remembered state; nothing when the file is missing. A file that cannot be read is
-    /// nothing too, with one line in `warning` naming the file and the field.
-    static std::optional<WindowSettings> Load(const std::string& path, std::string& warning);
+    /// nothing too, with one line in `warnings` naming the file. A bad size, place or
+    /// fullscreen flag is left out alone (fitted size, centred, windowed), with one line in
+    /// `warnings` naming the file and the field; the rest of the file is kept.
+    static std::optional<WindowSettings> Load(const std::string& path,
+                                              std::vector<std::string>& warnings);
     /// Writes the state whole (never cut short); false when it cannot.
     bool Save(const std::string& path) const;
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -87,16 +89,17 @@ TEST(WindowSettings, ARememberedWindowIsKeptOnAScreenThatShrank) {
     EXPECT_EQ(s.y, 30);
 }
 
-TEST(WindowSettings, SavedStateReadsBackAndABadFileIsNamedAndIgnored) {
+TEST(WindowSettings, SavedStateReadsBackAndAFileThatIsNotOneIsNamedAndIgnored) {
     TempDir dir;
     const std::string path = dir / "window.json";
-    std::string warning;
-    EXPECT_FALSE(WindowSettings::Load(path, warning));
-    EXPECT_EQ(warning, "") << "no file yet is a first start, not a fault";
+    std::vector<std::string> warnings;
+    EXPECT_FALSE(WindowSettings::Load(path, warnings));
+    EXPECT_TRUE(warnings.empty()) << "no file yet is a first start, not a fault";
 
     ASSERT_TRUE(Remembered(-40, 12, 500, 800, true).Save(path));
-    auto back = WindowSettings::Load(path, warning);
-    ASSERT_TRUE(back) << warning;
+    auto back = WindowSettings::Load(path, warnings);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(back->x, -40);
     EXPECT_EQ(back->y, 12);
     EXPECT_EQ(back->width, 500);
@@ -104,19 +107,97 @@ TEST(WindowSettings, SavedStateReadsBackAndABadFileIsNamedAndIgnored) {
     EXPECT_TRUE(back->fullscreen);
     EXPECT_TRUE(back->positioned);
 
-    struct Bad {
-        const char* text;
-        const char* field;
-    };
-    for (const Bad& b :
-         {Bad{"not json", "(file)"}, Bad{"[1,2]", "(file)"}, Bad{R"({"height":800})", "width"},
-          Bad{R"({"width":"wide","height":800})", "width"},
-          Bad{R"({"width":500,"height":99999})", "height"},
-          Bad{R"({"width":500,"height":800,"x":3})", "y"},
-          Bad{R"({"width":500,"height":800,"fullscreen":1})", "fullscreen"}}) {
-        std::ofstream(path) << b.text;
-        EXPECT_FALSE(WindowSettings::Load(path, warning)) << b.text;
-        EXPECT_NE(warning.find(path + ": " + b.field + ": "), std::string::npos)
-            << b.text << " gave: " << warning;
+    for (const char* text : {"not json", "[1,2]"}) {
+        std::ofstream(path) << text;
+        EXPECT_FALSE(WindowSettings::Load(path, warnings)) << text;
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_EQ(warnings[0].rfind(path + ": ", 0), 0u) << warnings[0];
     }
+}
+
+// A bad size, place or fullscreen flag costs only itself: each bad field is named with what
+// it takes, and the rest of the file still counts.
+TEST(WindowSettings, EachBadFieldIsNamedAndDropsOnlyItsOwnPart) {
+    TempDir dir;
+    const std::string path = dir / "window.json";
+    struct Case {
+        const char* text;
+        std::vector<std::string> bad;  // "field: expected ..." prefixes, in order
+        int width, height;             // 0: no size kept
+        bool positioned, fullscreen;
+    };
+    const std::string side = "expected a whole number of points from 90 to 16384";
+    const std::string place = "expected a whole number of points from -16384 to 16384";
+    const Case cases[] = {
+        {R"({"width":500,"height":800,"x":-50000,"y":10,"fullscreen":true})",
+         {"x: " + place + "; the window opens centred"},
+         500,
+         800,
+         false,
+         true},
+        {R"({"width":500,"height":800,"x":18446744073709551615,"y":10})",
+         {"x: " + place},
+         500,
+         800,
+         false,
+         false},
+        {R"({"width":500,"height":800,"x":3})", {"y: " + place}, 500, 800, false, false},
+        {R"({"width":500,"height":800,"x":"left","y":1.5})",
+         {"x: " + place, "y: " + place},
+         500,
+         800,
+         false,
+         false},
+        {R"({"height":800,"x":5,"y":6})",
+         {"width: " + side + "; the window opens at its fitted"},
+         0,
+         0,
+         true,
+         false},
+        {R"({"width":"wide","height":99999,"fullscreen":true})",
+         {"width: " + side, "height: " + side},
+         0,
+         0,
+         false,
+         true},
+        {R"({"width":500,"height":800,"x":5,"y":6,"fullscreen":1})",
+         {"fullscreen: expected true or false; the window opens windowed"},
+         500,
+         800,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        std::vector<std::string> warnings;
+        auto s = WindowSettings::Load(path, warnings);
+        ASSERT_TRUE(s) << c.text;
+        ASSERT_EQ(warnings.size(), c.bad.size()) << c.text;
+        for (size_t i = 0; i < c.bad.size(); ++i)
+            EXPECT_EQ(warnings[i].rfind(path + ": " + c.bad[i], 0), 0u)
+                << c.text << " gave: " << warnings[i];
+        EXPECT_EQ(s->width, c.width) << c.text;
+        EXPECT_EQ(s->height, c.height) << c.text;
+        EXPECT_EQ(s->positioned, c.positioned) << c.text;
+        EXPECT_EQ(s->fullscreen, c.fullscreen) << c.text;
+    }
+}
+
+// What is left of such a file still opens the window: a missing size is the fitted one at
+// the remembered place, a missing place a centred window of the remembered size.
+TEST(WindowSettings, APartlyRememberedWindowFillsTheRestFromTheScreen) {
+    WindowSettings placeOnly = Remembered(20, 30, 0, 0, true);
+    auto s = WindowSettings::Choose({}, placeOnly, kLaptop);
+    EXPECT_EQ(s.width, WindowSettings::Fitted(kLaptop).width);
+    EXPECT_EQ(s.height, WindowSettings::Fitted(kLaptop).height);
+    EXPECT_TRUE(s.positioned);
+    EXPECT_EQ(s.x, 20);
+    EXPECT_TRUE(s.fullscreen);
+
+    WindowSettings sizeOnly = Remembered(0, 0, 450, 600, false);
+    sizeOnly.positioned = false;
+    s = WindowSettings::Choose({}, sizeOnly, kLaptop);
+    EXPECT_EQ(s.width, 450);
+    EXPECT_EQ(s.height, 600);
+    EXPECT_FALSE(s.positioned);
 }

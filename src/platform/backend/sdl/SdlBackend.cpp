@@ -61,9 +61,9 @@ bool SdlBackend::Open(std::string& error) {
         Log::Error(std::string("no gamepad support: ") + SDL_GetError());
     std::optional<WindowSettings> remembered;
     if (!options_.settingsPath.empty()) {
-        std::string warning;
-        remembered = WindowSettings::Load(options_.settingsPath, warning);
-        if (!warning.empty()) Log::Error(warning);
+        std::vector<std::string> warnings;
+        remembered = WindowSettings::Load(options_.settingsPath, warnings);
+        for (const std::string& warning : warnings) Log::Error(warning);
     }
     int display = 0;
     const ScreenRect usable = UsableArea(remembered, display);
