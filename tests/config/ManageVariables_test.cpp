@@ -258,14 +258,8 @@ TEST(ManageVariables, BadRecordStopsTheGameNamingFileAndField) {
         SCOPED_TRACE(c.what);
         TempDir tmp;
         const fs::path assets = tmp.path() / "assets";
-        fs::copy(CONTRAIL_SOURCE_ASSETS, assets, fs::copy_options::recursive);
-        c.breakIt(assets);
-        fs::create_directory(tmp.path() / "data");
-
-        const auto run = binary_run::Run(
-            {"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(), "--scene",
-             "scenes/progress.json", "--headless", "--frames", "1"},
-            tmp.path());
+        const auto run = binary_run::RunOnChangedAssets(tmp.path(), c.breakIt,
+                                                        {"--scene", "scenes/progress.json"});
         EXPECT_EQ(run.status, 2);
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

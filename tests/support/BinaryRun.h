@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -50,6 +51,22 @@ inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::
     o.out = Slurp(outFile);
     o.err = Slurp(errFile);
     return o;
+}
+
+// One headless frame on a copy of the game's assets that `change` alters, with a data folder
+// of its own: `scratch`/assets and `scratch`/data. `extra` arguments follow.
+inline Outcome RunOnChangedAssets(const std::filesystem::path& scratch,
+                                  const std::function<void(const std::filesystem::path&)>& change,
+                                  const std::vector<std::string>& extra = {}) {
+    const auto assets = scratch / "assets";
+    std::filesystem::copy(CONTRAIL_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    change(assets);
+    std::filesystem::create_directory(scratch / "data");
+    std::vector<std::string> args = {
+        "--assets",   assets.string(), "--data-dir", (scratch / "data").string(),
+        "--headless", "--frames",      "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run(args, scratch);
 }
 
 }  // namespace binary_run
