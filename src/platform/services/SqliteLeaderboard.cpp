@@ -53,6 +53,10 @@ void SqliteLeaderboard::Open() {
     }
     // No waiting inside a frame: a lock is met by the queue instead.
     sqlite3_busy_timeout(db_, 0);
+    // With the write-ahead log (set in SetUp), a report is flushed to disk at checkpoints
+    // instead of at every commit: a stored score survives the program's crash, and only a
+    // power cut may lose the last ones, never damage the file.
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void SqliteLeaderboard::StartAnew(const std::string& why) {
@@ -68,7 +72,7 @@ void SqliteLeaderboard::StartAnew(const std::string& why) {
         throw std::runtime_error(path_ + ": the leaderboard database is damaged (" + why +
                                  ") and cannot be moved aside: " + aside.error);
     }
-    for (const char* companion : {"-journal", "-wal"}) {
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
         std::error_code ec;
         if (std::filesystem::exists(path_ + companion, ec))
             storage::KeepAside(path_ + companion, stamp, kDamagedKept);
@@ -86,13 +90,17 @@ SqliteLeaderboard::~SqliteLeaderboard() {
 }
 
 SqliteLeaderboard::Outcome SqliteLeaderboard::SetUp() {
+    // A write-ahead log keeps the disk flushes off each report. The mode stays with the file;
+    // where it cannot be had (a file system without shared memory) the journal stays as it was.
+    int code = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (IsLock(code)) return Outcome::Locked;
     const char* schema =
         "CREATE TABLE IF NOT EXISTS scores ("
         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
         " leaderboard TEXT NOT NULL,"
         " score INTEGER NOT NULL,"
         " reported_at TEXT NOT NULL DEFAULT (datetime('now', 'localtime')))";
-    int code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
+    code = sqlite3_exec(db_, schema, nullptr, nullptr, nullptr);
     ready_ = code == SQLITE_OK;
     if (ready_) return Outcome::Stored;
     return IsLock(code) ? Outcome::Locked : Outcome::Failed;

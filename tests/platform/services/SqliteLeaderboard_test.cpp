@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -140,6 +143,28 @@ TEST_F(LockedStore, TheWaitAtExitIsBounded) {
     Unlock();
     EXPECT_TRUE(store.FlushPending(100));
     EXPECT_EQ(Scores(store.Best(10)), (std::vector<int64_t>{1}));
+}
+
+// A report the store has called stored is in the file even when the program is killed at
+// once after it, with no close and no checkpoint.
+TEST(SqliteLeaderboard, AStoredReportOutlivesAProgramKilledRightAfterIt) {
+    TempDir dir;
+    const std::string path = dir / "leaderboard.db";
+    { SqliteLeaderboard(path, true).ReportScore(5, "board", nullptr); }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        SqliteLeaderboard store(path, true);
+        bool stored = false;
+        store.ReportScore(42, "board", [&](bool ok) { stored = ok; });
+        if (stored) ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the report failed";
+    SqliteLeaderboard store(path, true);
+    EXPECT_EQ(Scores(store.Best(10)), (std::vector<int64_t>{42, 5}));
 }
 
 // A damaged database is reported, not read as "no more scores".
