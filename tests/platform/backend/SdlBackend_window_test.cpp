@@ -22,11 +22,17 @@ namespace {
 using namespace std::chrono_literals;
 
 // A virtual gamepad, as SDL offers for tests, attached while this lives (or until Detach).
-// Other tests' windows on the same X server take the focus; SDL would then drop the pad's
-// input before the backend sees it, so its events are let through in the background: the
-// focus under test is the one the test's own events give.
+// The backend starts SDL's gamepads a frame or two after its window: `frame` runs frames until
+// it has, so the pad is attached to a started subsystem. Other tests' windows on the same X server
+// take the focus; SDL would then drop the pad's input before the backend sees it, so its events are
+// let through in the background: the focus under test is the one the test's own events give.
 struct VirtualPad {
-    VirtualPad() {
+    template <class Frame>
+    explicit VirtualPad(Frame frame) {
+        for (int i = 0; i < 200 && !SDL_WasInit(SDL_INIT_GAMECONTROLLER); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -196,7 +202,7 @@ TEST_F(WindowBackendTest, LosingFocusLetsGoOfKeysPointersTouchesAndTheStick) {
 // A gamepad's stick (a virtual pad, as SDL offers for this) steers only while the window has
 // focus; pushed still, it steers again once the window is back.
 TEST_F(WindowBackendTest, LosingFocusLetsGoOfTheGamepadStick) {
-    VirtualPad pad;
+    VirtualPad pad([&] { Frame(); });
     ASSERT_TRUE(pad) << SDL_GetError();
     SDL_JoystickSetVirtualAxis(pad.joystick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
     // The backend opens the pad when SDL announces it, within a few frames; the window is
@@ -321,7 +327,7 @@ TEST_F(WindowMenuTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
 // A gamepad (a virtual one, as SDL offers for this) works the menus: A presses the focused
 // button, the D-pad moves the focus, B and Start press the buttons with "back" and "pause".
 TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
-    VirtualPad pad;
+    VirtualPad pad([&] { FramesUntil([] { return true; }); });
     ASSERT_TRUE(pad) << SDL_GetError();
     // Presses and lets go of a button until `done` (the backend opens the pad when SDL
     // announces it, and takes its buttons only while the window has focus, which it is told

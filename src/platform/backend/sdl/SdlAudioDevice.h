@@ -18,8 +18,9 @@ public:
         Play,           ///< opens the sound device before the constructor returns
         PlayWhenReady,  ///< opens it on a thread of its own, so a window's first frame need
                         ///< not wait; sounds started before it is open are not heard. Make
-                        ///< it once every other SDL subsystem is up (SDL's start-up is not
-                        ///< made for two threads), and only where there are threads
+                        ///< it once every other SDL subsystem is up, or start others only
+                        ///< once Opened (SDL's start-up is not made for two threads), and
+                        ///< only where there are threads
         Silent,
     };
 
@@ -29,6 +30,9 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     bool Audible() const override;
+    /// Whether the opening has finished, with or without a device: from then on another SDL
+    /// subsystem may start.
+    bool Opened() const { return opened_; }
     bool Records() const override { return mode_ == Mode::Silent; }
     bool Load(const std::string& path, Sound& sound, float& seconds, std::string& error) override;
     int Play(Sound sound, bool loop, float level, std::span<const int> busy) override;

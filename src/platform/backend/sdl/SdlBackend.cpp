@@ -33,7 +33,8 @@ SdlBackend::~SdlBackend() {
     if (pad_) SDL_GameControllerClose(pad_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (window_ || sdlRenderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (window_ || sdlRenderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlBackend::Open(std::string& error) {
@@ -56,9 +57,6 @@ bool SdlBackend::Open(std::string& error) {
         error = "cannot open a window: no display; run with --headless";
         return false;
     }
-    // Gamepads are optional: a machine without them still plays.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Error(std::string("no gamepad support: ") + SDL_GetError());
     std::optional<WindowSettings> remembered;
     if (!options_.settingsPath.empty()) {
         std::vector<std::string> warnings;
@@ -222,7 +220,17 @@ void SdlBackend::PadButton(uint8_t button) {
     }
 }
 
+void SdlBackend::StartGamepads() {
+    // Gamepads are optional: a machine without them still plays. SDL announces the pads
+    // already plugged in as they are added, so none is missed by starting late.
+    gamepadsTried_ = true;
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!gamepads_) Log::Error(std::string("no gamepad support: ") + SDL_GetError());
+}
+
 bool SdlBackend::PumpEvents() {
+    // Gamepads start once the first frame is on screen and the sound has opened beside it.
+    if (!gamepadsTried_ && ++pumps_ >= 2 && (!audio_ || audio_->Opened())) StartGamepads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Reword(e);

@@ -42,6 +42,8 @@ private:
     // A point in window coordinates, in canvas units.
     Vec2 ToCanvas(float windowX, float windowY) const;
     void ReadGamepad();
+    // Starts SDL's gamepads, which the first frame does not wait for.
+    void StartGamepads();
     // The usable area of the screen a window at `wanted` would open on.
     ScreenRect UsableArea(const std::optional<WindowSettings>& wanted, int& display) const;
     void SetIcon();
@@ -65,4 +67,7 @@ private:
     double displayInterval_ = 1.0 / 60;
     bool quit_ = false;
     bool focused_ = true;
+    int pumps_ = 0;
+    bool gamepadsTried_ = false;
+    bool gamepads_ = false;  // SDL's gamepad support is up
 };
