@@ -124,6 +124,7 @@ int App::Main(int argc, char** argv) {
     auto parsed = CommandLine::Parse(argc, argv, error);
     if (!parsed) return Stop(2, error);
     CommandLine cl = *parsed;
+    Log::SetVerbose(cl.verbose);
     if (cl.help) {
         std::fputs(CommandLine::Usage(), stdout);
         std::printf("\nThe log is also written to %s/%s (moved aside to %s.1 past %zu KiB).\n",

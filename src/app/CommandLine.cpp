@@ -49,6 +49,7 @@ const char* CommandLine::Usage() {
            "  --no-vsync          draw frames as fast as they come, not at the display's rate\n"
            "  --signed-out        play with the leaderboard user signed out\n"
            "  --leaderboard       print the best ten stored scores and exit\n"
+           "  --verbose           also log routine steps, such as each completed save\n"
            "  --help              this text\n"
            "  --version           the program's version\n"
            "\n"
@@ -137,6 +138,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.signedOut = true;
         } else if (arg == "--leaderboard") {
             cl.leaderboard = true;
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {

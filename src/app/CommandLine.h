@@ -29,6 +29,7 @@ struct CommandLine {
     std::optional<bool> fullscreen;  ///< --fullscreen (true) or --windowed (false)
     bool vsync = true;
     bool leaderboard = false;
+    bool verbose = false;  ///< also log routine steps (each completed save)
     bool help = false;
     bool version = false;
 

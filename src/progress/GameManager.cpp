@@ -222,7 +222,7 @@ void GameManager::Save() {
         // Replaced whole or not at all: a crash or a full disk never leaves a cut file.
         const storage::WriteResult written = storage::WriteFileAtomic(SaveFilePath(), bytes);
         if (written)
-            Log::Debug("Saved " + SaveFilePath() + ": hiScore " + std::to_string(hiScore) +
+            Log::Trace("Saved " + SaveFilePath() + ": hiScore " + std::to_string(hiScore) +
                        ", stars " + std::to_string(stars));
         else
             ReportSaveFailure(written);

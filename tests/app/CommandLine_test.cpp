@@ -119,6 +119,26 @@ TEST_F(ContrailBinary, HelpAndVersionExitZero) {
     EXPECT_EQ(version.out, std::string("contrail ") + CONTRAIL_VERSION + "\n");
 }
 
+// A save a second while the best score climbs is logged only with --verbose, on stderr and in
+// the log file alike.
+TEST_F(ContrailBinary, EachSaveIsLoggedOnlyWhenVerbose) {
+    const std::vector<std::string> run = {"--headless", "--autopilot", "--seconds",
+                                          "20",         "--seed",      "1"};
+    Result quiet = Run(run);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Saved "), std::string::npos) << quiet.err;
+    EXPECT_EQ(Slurp(dir / "data/contrail.log").find("Saved "), std::string::npos);
+
+    std::vector<std::string> verbose = run;
+    verbose.push_back("--verbose");
+    Result loud = Run(verbose);
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.err.find("Saved " + (dir / "data/GameInfo.dat").string() + ": hiScore "),
+              std::string::npos)
+        << loud.err;
+    EXPECT_NE(Slurp(dir / "data/contrail.log").find("Saved "), std::string::npos);
+}
+
 // Bad values are refused before anything runs: no value, out of range, another notation
 // (hexadecimal was taken for seconds but not for seeds), an empty path, a run with no end, a
 // screenshot or a replay that could not be written (found only after the whole run before).

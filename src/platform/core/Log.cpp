@@ -10,6 +10,7 @@ namespace {
 constexpr size_t kKeep = 4096;
 std::vector<std::string> g_lines;
 bool g_echo = true;
+bool g_verbose = false;
 
 struct LogFile {
     std::FILE* file = nullptr;
@@ -41,9 +42,10 @@ void WriteFile(const std::string& line) {
     if (g_file.bytes >= g_file.maxBytes) Rotate();
 }
 
-void Add(const std::string& line) {
+void Add(const std::string& line, bool shown = true) {
     if (g_lines.size() >= kKeep) g_lines.erase(g_lines.begin(), g_lines.begin() + kKeep / 2);
     g_lines.push_back(line);
+    if (!shown) return;
     if (g_echo) std::fprintf(stderr, "%s\n", line.c_str());
     WriteFile(line);
 }
@@ -51,6 +53,9 @@ void Add(const std::string& line) {
 
 void Log::Debug(const std::string& line) {
     Add(line);
+}
+void Log::Trace(const std::string& line) {
+    Add(line, g_verbose);
 }
 void Log::Error(const std::string& line) {
     Add("error: " + line);
@@ -66,6 +71,9 @@ void Log::Clear() {
 }
 void Log::SetEcho(bool on) {
     g_echo = on;
+}
+void Log::SetVerbose(bool on) {
+    g_verbose = on;
 }
 
 bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string& error) {

@@ -9,6 +9,9 @@ class Log {
 public:
     /// A debug line of the game's own.
     static void Debug(const std::string& line);
+    /// A routine step that comes often (each completed save): kept in memory like every line,
+    /// but echoed and written to the file only when verbose, so it floods neither.
+    static void Trace(const std::string& line);
     /// An error the engine caught (a failed hook, a failed service call).
     static void Error(const std::string& line);
     /// Lines logged so far, oldest first.
@@ -18,6 +21,8 @@ public:
     static void Clear();
     /// Echo lines to stderr (on by default).
     static void SetEcho(bool on);
+    /// Also echo and write routine steps (off by default).
+    static void SetVerbose(bool on);
 
     /// Also writes every line, stamped with the local time, to the file at `path`: appended
     /// to what it holds, and once it passes `maxBytes` moved aside to `path` + ".1" (replacing

@@ -21,6 +21,7 @@ class LogFile : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
     void TearDown() override {
+        Log::SetVerbose(false);
         Log::CloseFile();
         Log::Clear();
         Log::SetEcho(true);
@@ -54,6 +55,29 @@ TEST_F(LogFile, LinesAreStampedAndSessionsFollowEachOther) {
         EXPECT_EQ(lines[i].substr(20), expected[i]);
     }
     EXPECT_EQ(Log::Count("contrail: for the file alone"), 0) << "not a line of the game's log";
+}
+
+// Routine steps (a save a second while a best score climbs) stay out of stderr and the file
+// unless verbose, yet are kept in memory like every line.
+TEST_F(LogFile, RoutineStepsAreShownOnlyWhenVerbose) {
+    const std::string path = dir / "contrail.log";
+    std::string error;
+    ASSERT_TRUE(Log::OpenFile(path, 1 << 20, error)) << error;
+    Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    Log::Trace("Saved quietly");
+    Log::Debug("Buy Coins");
+    Log::SetVerbose(true);
+    Log::Trace("Saved aloud");
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    Log::CloseFile();
+
+    EXPECT_EQ(echoed, "Buy Coins\nSaved aloud\n");
+    const auto lines = LinesOf(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(20), "Buy Coins");
+    EXPECT_EQ(lines[2].substr(20), "Saved aloud");
+    EXPECT_EQ(Log::Count("Saved quietly"), 1);
 }
 
 TEST_F(LogFile, AFullFileIsMovedAsideSoTheLogStaysBounded) {
