@@ -64,7 +64,7 @@ void FindPlane(Scene& scene, SkyView& view) {
 }
 }  // namespace
 
-SkyView::Rect SkyView::Shown(Scene& scene) {
+SkyView::Rect SkyView::Shown() {
     Camera* camera = Camera::Main();
     if (!camera) return {};
     // The whole view shows: an ad banner has its own strip outside the 9:16 area.
@@ -73,7 +73,7 @@ SkyView::Rect SkyView::Shown(Scene& scene) {
 
 SkyView SkyView::OnScreen(Scene& scene) {
     SkyView view;
-    view.screen = Shown(scene);
+    view.screen = Shown();
     FindPlane(scene, view);
     Collect(scene, view, [&](Vec2 p) { return view.screen.Contains(p); });
     // Edge indicators: each says "one of these lies beyond this edge".
@@ -106,7 +106,7 @@ SkyView SkyView::OnScreen(Scene& scene) {
 
 SkyView SkyView::Everything(Scene& scene) {
     SkyView view;
-    view.screen = Shown(scene);
+    view.screen = Shown();
     FindPlane(scene, view);
     Collect(scene, view, [](Vec2) { return true; });
     return view;

@@ -46,5 +46,5 @@ struct SkyView {
     static SkyView Everything(Scene& scene);
     /// The world the window shows: the camera's view as drawn into the 9:16 area (an ad
     /// banner never covers it). Empty (min = max) without a camera.
-    static Rect Shown(Scene& scene);
+    static Rect Shown();
 };

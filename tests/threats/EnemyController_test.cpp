@@ -181,8 +181,9 @@ TEST_P(SameStepHitsTest, EndTheRunOnceWithTheLabelsOfTheFirst) {
     EXPECT_EQ(left, GetParam() - 1) << "the later ones stay";
     d.Step(kDt, 3);
     for (EnemyController* m : missiles)
-        if (m->gameObject().ActiveSelf())
+        if (m->gameObject().ActiveSelf()) {
             EXPECT_EQ(m->GetComponent<Rigidbody2D>()->Velocity(), (Vec2{0, 0})) << "frozen";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Missiles, SameStepHitsTest, ::testing::Values(2, 3));

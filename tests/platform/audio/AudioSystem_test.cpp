@@ -180,7 +180,9 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
         {
             SdlAudioDevice device(c.mode);
             AudioSystem mixer(device);
-            if (c.mode == Mode::Play) EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+            if (c.mode == Mode::Play) {
+                EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);
+            }
             for (int waited = 0; waited < 5000 && !mixer.DeviceOpen() && Log::Lines().empty();
                  waited += 10)
                 SDL_Delay(10);
