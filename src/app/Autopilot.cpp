@@ -31,9 +31,8 @@ const std::vector<std::string>& Autopilot::ForwardButtons() {
 
 Button* Autopilot::Pressable(const std::string& name) {
     Scene& scene = Scene::Current();
-    for (Component* c : scene.Components()) {
-        auto* b = dynamic_cast<Button*>(c);
-        if (!b || !b->IsLive() || b->gameObject().name != name) continue;
+    for (Button* b : scene.ComponentsOf<Button>()) {
+        if (!b->IsLive() || b->gameObject().name != name) continue;
         if (!b->gameObject().ActiveInHierarchy() || !b->IsEnabled() || !b->interactable) continue;
         auto* rect = b->GetComponent<RectTransform>();
         if (!rect) continue;

@@ -77,8 +77,8 @@ SkyView SkyView::OnScreen(Scene& scene) {
     FindPlane(scene, view);
     Collect(scene, view, [&](Vec2 p) { return view.screen.Contains(p); });
     // Edge indicators: each says "one of these lies beyond this edge".
-    for (Component* c : scene.Components()) {
-        if (!c->IsLive() || !dynamic_cast<P_SignController*>(c)) continue;
+    for (P_SignController* c : scene.ComponentsOf<P_SignController>()) {
+        if (!c->IsLive()) continue;
         GameObject& sign = c->gameObject();
         if (!sign.ActiveInHierarchy()) continue;
         Vec2 at = sign.transform().Position().xy();

@@ -48,6 +48,15 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
     /// Every component in the scene, in the order they joined it.
     const std::vector<Component*>& Components() const { return components_; }
+    /// Every component of type T (or derived from it) in the scene, in the order they joined
+    /// it; destroyed ones stay until the end of the frame (check IsLive). The walk is kept
+    /// until a component joins or leaves the scene: a frame may ask many times, and the
+    /// casts of a walk down every component add up. The list is valid until then.
+    template <class T>
+    const std::vector<T*>& ComponentsOf() const;
+    /// The first live, enabled component of type T in scene order, or nullptr.
+    template <class T>
+    T* FirstEnabled() const;
     /// Grows whenever a component joins or leaves Components().
     uint64_t ComponentsVersion() const { return componentsVersion_; }
     /// Grows whenever what is active in the scene, or the order of its objects, may have
@@ -105,3 +114,28 @@ private:
     std::vector<GameObject*> purgeBatch_;
     std::vector<GameObject*> purgeRoots_;
 };
+
+template <class T>
+const std::vector<T*>& Scene::ComponentsOf() const {
+    // One list per type, for the scene and the components it was made from.
+    struct Kept {
+        uint64_t scene = 0, version = 0;
+        std::vector<T*> list;
+    };
+    static Kept kept;
+    if (kept.scene != serial_ || kept.version != componentsVersion_) {
+        kept.scene = serial_;
+        kept.version = componentsVersion_;
+        kept.list.clear();
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) kept.list.push_back(t);
+    }
+    return kept.list;
+}
+
+template <class T>
+T* Scene::FirstEnabled() const {
+    for (T* t : ComponentsOf<T>())
+        if (t->IsLive() && t->IsEnabled()) return t;
+    return nullptr;
+}

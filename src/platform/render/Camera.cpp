@@ -11,10 +11,7 @@ void Camera::DescribeFields(FieldList<Camera>& f) {
 }
 
 Camera* Camera::Main() {
-    for (Component* c : Scene::Current().Components())
-        if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->IsLive() && cam->IsEnabled())
-            return cam;
-    return nullptr;
+    return Scene::Current().FirstEnabled<Camera>();
 }
 
 Vec2 Camera::CanvasToWorld(Vec2 canvasPoint, Vec2 reference) const {

@@ -37,9 +37,7 @@ Vec2 Joystick::CanvasCentre() const {
 }
 
 Joystick* Joystick::Active() {
-    for (Component* c : Scene::Current().Components())
-        if (auto* j = dynamic_cast<Joystick*>(c); j && j->IsLive() && j->IsEnabled()) return j;
-    return nullptr;
+    return Scene::Current().FirstEnabled<Joystick>();
 }
 
 void Joystick::OnDisable() {

@@ -262,3 +262,42 @@ TEST(SceneFind, ByTagReturnsActiveObjectsOnly) {
     EXPECT_THAT(driver.scene().FindAllWithTag("Enemy"), IsEmpty());
     EXPECT_EQ(driver.scene().FindWithTag("Nope"), nullptr);
 }
+
+class ComponentsOfType : public CoreTest {};
+
+// The kept lists must follow every change that can make them wrong: another scene at the same
+// count of changes, components joining and leaving, switches, and destruction before the end
+// of the frame.
+TEST_F(ComponentsOfType, FollowTheScene) {
+    Load(R"({"objects": [{"name": "X"}, {"name": "Y", "components": [{"type": "Recorder"}]},
+                         {"name": "Z"}]})");
+    EXPECT_THAT(driver->scene().ComponentsOf<Recorder>(), ElementsAre(Rec("Y")));
+    Restart();
+    Load(R"({"objects": [
+      {"name": "Off", "active": false, "components": [{"type": "Recorder"}]},
+      {"name": "A", "components": [{"type": "Recorder"}]},
+      {"name": "B", "components": [{"type": "Recorder"}]}]})");
+    Scene& s = driver->scene();
+    EXPECT_THAT(s.ComponentsOf<Recorder>(), ElementsAre(Rec("Off"), Rec("A"), Rec("B")));
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), Rec("A"));
+
+    driver->Find("A")->SetActive(false);
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), Rec("B"));
+    driver->Find("Off")->SetActive(true);
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), Rec("Off"));
+
+    // Destroyed: passed over at once, gone from the list once freed.
+    s.Destroy(driver->Find("Off"));
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), Rec("B"));
+    driver->Step();
+    EXPECT_THAT(s.ComponentsOf<Recorder>(), ElementsAre(Rec("A"), Rec("B")));
+
+    auto* added = driver->Find("A")->AddComponent<Recorder>();
+    auto* made = s.CreateObject("C")->AddComponent<Recorder>();
+    EXPECT_THAT(s.ComponentsOf<Recorder>(), ElementsAre(Rec("A"), Rec("B"), added, made));
+    driver->Find("B")->SetActive(false);
+    driver->Find("A")->SetActive(true);
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), Rec("A"));
+    driver->Find("A")->SetActive(false);
+    EXPECT_EQ(s.FirstEnabled<Recorder>(), made);
+}
