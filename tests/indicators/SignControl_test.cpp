@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "config/ManageVariables.h"
 #include "indicators/P_PickUpController.h"
 #include "indicators/P_PointController.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "support/TestDriver.h"
 #include "support/ThreatsScene.h"
@@ -117,6 +122,13 @@ protected:
         star->GetComponent<P_PointController>()->BasicSettings();
         return star;
     }
+    GameObject* PlaceSpeedPickUp(Vec3 at) {
+        GameObject* pickUp = pools().GetSpeedPickUps();
+        pickUp->transform().SetPosition(at);
+        pickUp->SetActive(true);
+        pickUp->GetComponent<P_PickUpController>()->BasicSettings();
+        return pickUp;
+    }
 };
 
 TEST_F(IndicatorTest, AStarPlacedInViewKeepsItsIndicatorHiddenUntilItLeavesTheView) {
@@ -191,6 +203,49 @@ TEST_F(IndicatorTest, AMissilesIndicatorStaysPutAfterGameOverWhileAStarsFollowsT
     d.Step(kDt);
     EXPECT_TRUE(missileSign->ActiveSelf());
     EXPECT_FALSE(starSign->ActiveSelf());
+}
+
+// Off a corner a missile's, a pick-up's and a star's indicators share one spot: the more
+// urgent one is drawn on top, whichever was placed first.
+TEST_F(IndicatorTest, AtASharedCornerTheMoreUrgentIndicatorShowsOnTop) {
+    enum Kind { Missile, PickUp, Star };
+    struct Rgb {
+        int r, g, b;
+    };
+    const Rgb kColour[] = {{0xE5, 0x39, 0x35}, {0x2E, 0xB8, 0x5C}, {0xFF, 0xC9, 0x28}};
+    const char* kName[] = {"missile", "pick-up", "star"};
+    const struct {
+        Kind first, second, onTop;
+    } cases[] = {{Missile, PickUp, Missile}, {PickUp, Missile, Missile}, {Star, PickUp, PickUp},
+                 {PickUp, Star, PickUp},     {Missile, Star, Missile},   {Star, Missile, Missile}};
+    // Up and left of the view: every indicator stands at (-2.7, 4.7), a 90 px square about
+    // (54, 114) of the 1080 x 1920 frame. This pixel, right of and below its middle, lies in
+    // each sign's coloured field, clear of its white mark.
+    constexpr Vec3 kOffTheCorner{-5, 7, 0};
+    constexpr int kX = 68, kY = 122;
+    Start();
+    QuietSky();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(kName[c.first]) + " placed before the " + kName[c.second]);
+        // An empty sky again: every object and indicator back in its pool.
+        for (const char* pool :
+             {"missiles", "speedPickUps", "points", "missileSigns", "pickUpSigns", "pointSigns"})
+            for (GameObject* o : ActiveObjectsIn(pool)) o->SetActive(false);
+        for (Kind k : {c.first, c.second}) {
+            if (k == Missile) Launch(kOffTheCorner, 0, 0, 0);
+            if (k == PickUp) PlaceSpeedPickUp(kOffTheCorner);
+            if (k == Star) PlaceStar(kOffTheCorner);
+        }
+        d.Step(kDt, 2);
+        RgbImage frame;
+        std::string error;
+        ASSERT_TRUE(d.renderer().Capture(frame, error)) << error;
+        const uint8_t* p = frame.At(kX, kY);
+        const Rgb want = kColour[c.onTop];
+        EXPECT_LE(std::abs(p[0] - want.r) + std::abs(p[1] - want.g) + std::abs(p[2] - want.b), 24)
+            << "the " << kName[c.onTop] << "'s sign should be on top; the pixel is " << int(p[0])
+            << ", " << int(p[1]) << ", " << int(p[2]);
+    }
 }
 
 }  // namespace
