@@ -74,16 +74,11 @@ void LeaderboardView::Build(const Board& board) {
     outside->pressedDarken = 0;
     outside->AddListener([this] { Close(); });
 
-    // The panel art is see-through; a second layer under it keeps the menu from showing
-    // through the list.
-    GameObject* card = nullptr;
-    for (const char* name : {"Shade", "Card"}) {
-        card = Place(&root, name, {0.5f, 0.5f}, {0, 40}, {900, 1560});
-        auto* layer = card->AddComponent<Image>();
-        layer->sprite = UiSprite("panel_bg.svg");
-        layer->preserveAspect = false;
-        layer->blocksPointer = true;
-    }
+    GameObject* card = Place(&root, "Card", {0.5f, 0.5f}, {0, 40}, {900, 1560});
+    auto* panel = card->AddComponent<Image>();
+    panel->sprite = UiSprite("panel_bg.svg");
+    panel->preserveAspect = false;
+    panel->blocksPointer = true;
 
     Place(card, "Icon", {0.5f, 1}, {0, -45}, {110, 110})->AddComponent<Image>()->sprite =
         UiSprite("leaderboard.svg");
