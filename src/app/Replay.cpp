@@ -9,7 +9,7 @@ namespace {
 constexpr char kMagic[16] = {'C', 'O', 'N', 'T', 'R', 'A', 'I', 'L',
                              ' ', 'R', 'E', 'P', 'L', 'A', 'Y', '\n'};
 // The input system's event kinds: down, move, up, key, focus, a gamepad's menu action (its
-// action in the id: submit, back, pause, up, down, left, right).
+// action in the id: submit, back, pause, up, down, left, right; pressed or let go in down).
 constexpr uint8_t kKinds = 6;
 constexpr uint8_t kKeyKind = 3;
 constexpr uint8_t kActionKind = 5;

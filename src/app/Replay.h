@@ -12,11 +12,11 @@
 struct Replay {
     /// One raw input event (the input system's, with its key by name).
     struct Event {
-        uint8_t kind = 0;  ///< the input system's event kind (down, move, up, key, focus)
-        int64_t id = 0;    ///< pointer id
+        uint8_t kind = 0;  ///< the input system's event kind (down, move, up, key, focus, action)
+        int64_t id = 0;    ///< pointer id; a gamepad menu action's number
         float x = 0, y = 0;
-        std::string key;  ///< key name ("Left", "Escape"); empty for other kinds
-        bool down = false;
+        std::string key;    ///< key name ("Left", "Escape"); empty for other kinds
+        bool down = false;  ///< a key or gamepad button pressed, the window focused
     };
     struct Frame {
         float dt = 0;  ///< seconds, as the frame loop gave it
@@ -39,8 +39,9 @@ struct Replay {
     /// cut short, of another format version or beyond the bounds below.
     static std::optional<Replay> Read(std::span<const uint8_t> bytes, std::string& error);
 
-    /// The format written and the only one read.
-    static constexpr uint32_t kFormatVersion = 1;
+    /// The format written and the only one read. 2: a gamepad button's release is recorded
+    /// (its press carries `down`), for held menu moves that repeat.
+    static constexpr uint32_t kFormatVersion = 2;
     static constexpr size_t kMaxText = 4096;
     static constexpr size_t kMaxSave = 1 << 20;
     static constexpr size_t kMaxEventsPerFrame = 4096;

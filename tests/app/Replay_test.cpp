@@ -114,7 +114,7 @@ TEST(Replay, ASealedFileWithImpossibleContentIsRefusedWithItsReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"another format", with(version, {2, 0, 0, 0}), "format version 2"},
+        {"the format before gamepad releases", with(version, {1, 0, 0, 0}), "format version 1"},
         {"a huge frame count", with(frameCount, {0xff, 0xff, 0xff, 0x7f}), "frame count"},
         {"a frame time that is not a number", with(firstFrame, {0, 0, 0xc0, 0x7f}), "finite"},
         {"bytes after the last frame", Resealed([&] {

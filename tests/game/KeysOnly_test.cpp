@@ -39,9 +39,11 @@ protected:
         return o;
     }
 
-    // One press of `action` on the device under test (a key goes down and up again), then
-    // a frame each.
-    void Press(UiAction action) {
+    // One press of `action` on the device under test (a key or button goes down and up
+    // again), then a frame each.
+    void Press(UiAction action) { Hold(action, 1); }
+    // `action` held down for `frames` frames, then let go and one frame more.
+    void Hold(UiAction action, int frames) {
         using B = InputSystem::GamepadButton;
         struct Control {
             UiAction action;
@@ -56,14 +58,15 @@ protected:
         const Control& c = *std::find_if(std::begin(kControls), std::end(kControls),
                                          [&](const Control& k) { return k.action == action; });
         InputSystem& in = driver.input();
-        if (GetParam() == Hands::Gamepad) {
+        if (GetParam() == Hands::Gamepad)
             in.GamepadButtonDown(c.button);
-            driver.Step(kDt);
-            return;
-        }
-        in.KeyChanged(c.key, true);
-        driver.Step(kDt);
-        in.KeyChanged(c.key, false);
+        else
+            in.KeyChanged(c.key, true);
+        driver.Step(kDt, frames);
+        if (GetParam() == Hands::Gamepad)
+            in.GamepadButtonUp(c.button);
+        else
+            in.KeyChanged(c.key, false);
         driver.Step(kDt);
     }
 
@@ -151,6 +154,14 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
     }
     Press(UiAction::Left);
     driver.StepSeconds(0.2, kDt);
+    EXPECT_EQ(shop.planeIndex, 0);
+    // Held, Right turns the carousel at once, again after 0.4 s and then every 0.1 s: four
+    // skins on in 0.65 s, and no further once let go. Held Left brings them back.
+    Hold(UiAction::Right, 39);
+    driver.StepSeconds(0.5, kDt);
+    EXPECT_EQ(shop.planeIndex, 4);
+    Hold(UiAction::Left, 39);
+    driver.StepSeconds(0.5, kDt);
     EXPECT_EQ(shop.planeIndex, 0);
     Press(UiAction::Back);
     ExpectMainMenu();

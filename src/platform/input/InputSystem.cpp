@@ -65,6 +65,31 @@ std::optional<UiAction> ActionOf(Key k) {
     }
 }
 
+UiAction PadAction(InputSystem::GamepadButton button) {
+    using B = InputSystem::GamepadButton;
+    switch (button) {
+        case B::A:
+            return UiAction::Submit;
+        case B::B:
+            return UiAction::Back;
+        case B::Start:
+            return UiAction::Pause;
+        case B::Up:
+            return UiAction::Up;
+        case B::Down:
+            return UiAction::Down;
+        case B::Left:
+            return UiAction::Left;
+        case B::Right:
+            return UiAction::Right;
+    }
+    return UiAction::Submit;
+}
+
+bool IsMove(UiAction a) {
+    return a == UiAction::Up || a == UiAction::Down || a == UiAction::Left || a == UiAction::Right;
+}
+
 Vec2 Centre(const RectTransform::Rect& r) {
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
@@ -108,29 +133,14 @@ void InputSystem::SetGamepadStick(Vec2 v) {
 
 void InputSystem::GamepadButtonDown(GamepadButton button) {
     RawEvent e{RawEvent::Kind::Action};
-    switch (button) {
-        case GamepadButton::A:
-            e.action = UiAction::Submit;
-            break;
-        case GamepadButton::B:
-            e.action = UiAction::Back;
-            break;
-        case GamepadButton::Start:
-            e.action = UiAction::Pause;
-            break;
-        case GamepadButton::Up:
-            e.action = UiAction::Up;
-            break;
-        case GamepadButton::Down:
-            e.action = UiAction::Down;
-            break;
-        case GamepadButton::Left:
-            e.action = UiAction::Left;
-            break;
-        case GamepadButton::Right:
-            e.action = UiAction::Right;
-            break;
-    }
+    e.action = PadAction(button);
+    e.down = true;
+    events_.push_back(e);
+}
+
+void InputSystem::GamepadButtonUp(GamepadButton button) {
+    RawEvent e{RawEvent::Kind::Action};
+    e.action = PadAction(button);
     events_.push_back(e);
 }
 
@@ -208,6 +218,7 @@ void InputSystem::Input() {
         gamepad_ = frame_.gamepad;
         for (const RawEvent& e : frame_.events) Process(e);
         NavigateByStick();
+        RepeatHeldMove();
         return;
     }
     while (nextCommand_ < commands_.size() &&
@@ -226,6 +237,7 @@ void InputSystem::Input() {
     if (recorder_) recorder_(frame_);
     for (const RawEvent& e : frame_.events) Process(e);
     NavigateByStick();
+    RepeatHeldMove();
     navigator_.Refresh(Engine::Current());
 }
 
@@ -233,6 +245,8 @@ void InputSystem::NavigateByStick() {
     const Vec2 v = gamepad_;
     const float ax = std::fabs(v.x), ay = std::fabs(v.y);
     if (std::max(ax, ay) < kStickPush) {
+        // Eased off: the move no longer repeats; near the centre the next push moves again.
+        EndHeldMove(HeldMove::By::Stick, Key::Unknown, UiAction::Up);
         if (v.Magnitude() < kStickRearm) stickPush_.reset();
         return;
     }
@@ -241,7 +255,35 @@ void InputSystem::NavigateByStick() {
     if (stickPush_ == way) return;
     stickPush_ = way;
     // In a run the stick steers and the navigator leaves the buttons alone.
-    navigator_.Act(Engine::Current(), way);
+    Navigate(way, HeldMove::By::Stick);
+}
+
+void InputSystem::Navigate(UiAction action, HeldMove::By by, Key key) {
+    const bool taken = navigator_.Act(Engine::Current(), action);
+    if (!IsMove(action)) return;
+    // The latest way pressed is the one that repeats.
+    if (taken)
+        held_ = HeldMove{by, key, action, Time::programTime() + kRepeatDelay};
+    else
+        held_.reset();
+}
+
+void InputSystem::RepeatHeldMove() {
+    const double now = Time::programTime();
+    if (!held_ || now + kTimeSlack < held_->nextAt) return;
+    held_->nextAt += kRepeatEvery;
+    // After a long frame the next move comes an interval on, not at once.
+    if (held_->nextAt <= now) held_->nextAt = now + kRepeatEvery;
+    // A run began under the held way: it steers now, and repeats nothing from here on.
+    if (!navigator_.Act(Engine::Current(), held_->way)) held_.reset();
+}
+
+void InputSystem::EndHeldMove(HeldMove::By by, Key key, UiAction way) {
+    if (!held_ || held_->by != by) return;
+    if ((by == HeldMove::By::Key && held_->key != key) ||
+        (by == HeldMove::By::Pad && held_->way != way))
+        return;
+    held_.reset();
 }
 
 void InputSystem::Process(const RawEvent& e) {
@@ -316,16 +358,20 @@ void InputSystem::Process(const RawEvent& e) {
         case RawEvent::Kind::Key:
             if (!e.down) {
                 std::erase(keysDown_, e.key);
+                EndHeldMove(HeldMove::By::Key, e.key, UiAction::Up);
                 break;
             }
             // A key pressed while paused works the menus only; it does not steer later.
             if (!Engine::Current().Paused() &&
                 std::find(keysDown_.begin(), keysDown_.end(), e.key) == keysDown_.end())
                 keysDown_.push_back(e.key);
-            if (auto action = ActionOf(e.key)) navigator_.Act(Engine::Current(), *action);
+            if (auto action = ActionOf(e.key)) Navigate(*action, HeldMove::By::Key, e.key);
             break;
         case RawEvent::Kind::Action:
-            navigator_.Act(Engine::Current(), e.action);
+            if (e.down)
+                Navigate(e.action, HeldMove::By::Pad);
+            else
+                EndHeldMove(HeldMove::By::Pad, Key::Unknown, e.action);
             break;
         case RawEvent::Kind::Focus:
             // Nothing stays held while the game is in the background.
@@ -342,6 +388,7 @@ void InputSystem::LetGo() {
     for (Pointer& p : held) Cancel(p);
     keysDown_.clear();
     gamepad_ = {};
+    held_.reset();
 }
 
 void InputSystem::PausedChanged(bool paused) {

@@ -19,7 +19,11 @@ class Joystick;
 /// view drag, the joystick) or, over the joystick or empty space, count as the steering
 /// pointer; steering keys and a gamepad's stick feed the same axes. Enter, Space, Esc, P,
 /// the arrows and a gamepad's buttons also work the menus (FocusNavigator), and so does the
-/// stick: pushed well over, it moves the focus once that way, as the D-pad does. While the game
+/// stick: pushed well over, it moves the focus that way, as the D-pad does. A held arrow, D-pad
+/// way or stick push moves again after kRepeatDelay and then every kRepeatEvery, on the
+/// program's own time, so keys and pads repeat alike whatever the system's key repeat (whose
+/// repeated presses the backends drop); a way first pressed in a run, or held into one,
+/// repeats nothing. While the game
 /// is paused, input reaches the UI only: presses outside a button drop, and keys do not
 /// steer. Scripted commands turn into the same events a player's hands would make, at their
 /// moment of the program's own time (which goes on while the game is paused).
@@ -31,6 +35,7 @@ public:
         int64_t id = 0;
         Vec2 at{};
         Key key = Key::Unknown;
+        /// A key or gamepad button pressed (false: let go); the window focused (Focus).
         bool down = false;
         /// What a gamepad button asks of the menus (Action).
         UiAction action = UiAction::Submit;
@@ -65,6 +70,8 @@ public:
     enum class GamepadButton { A, B, Start, Up, Down, Left, Right };
     /// A gamepad button was pressed.
     void GamepadButtonDown(GamepadButton button);
+    /// A gamepad button was let go.
+    void GamepadButtonUp(GamepadButton button);
 
     // ---- Scripted input ----
     /// Adds the commands of an input script file; raises DataError for a bad line. Returns
@@ -98,6 +105,8 @@ public:
 
     /// Pointer ids the scripted hands use.
     static constexpr int64_t kScriptStick = 1000, kScriptClick = 1001, kScriptDrag = 1002;
+    /// Seconds a menu move is held before it repeats, and between repeats.
+    static constexpr double kRepeatDelay = 0.4, kRepeatEvery = 0.1;
 
 private:
     using RawEvent = Event;
@@ -109,8 +118,21 @@ private:
         bool steering = false;
     };
     void Process(const RawEvent& e);
+    // A menu move held down: what holds it, and when it moves again.
+    struct HeldMove {
+        enum class By { Key, Pad, Stick } by;
+        Key key = Key::Unknown;
+        UiAction way = UiAction::Up;
+        double nextAt = 0;
+    };
     // The stick's menu move, once per push (after the frame's events, live or replayed).
     void NavigateByStick();
+    // Acts on a menu action; a move the menus took starts repeating while `by` holds it.
+    void Navigate(UiAction action, HeldMove::By by, Key key = Key::Unknown);
+    // Repeats the held move when its time has come (once a frame at most).
+    void RepeatHeldMove();
+    // The held move ends when what holds it lets go.
+    void EndHeldMove(HeldMove::By by, Key key, UiAction way);
     void Run(const InputCommand& c);
     Pointer* FindPointer(int64_t id);
     /// Whether a pointer already down has `target` as its widget.
@@ -129,6 +151,7 @@ private:
     Vec2 gamepad_{};
     // The way the stick was last pushed well over, until it comes back near the centre.
     std::optional<UiAction> stickPush_;
+    std::optional<HeldMove> held_;
     Vec2 pointerPosition_{540, 960};
     bool releasedThisFrame_ = false;
     std::vector<InputCommand> commands_;

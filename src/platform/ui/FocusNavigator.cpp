@@ -104,31 +104,33 @@ ScrollView* FocusNavigator::Carousel(Engine& engine) const {
     return found;
 }
 
-void FocusNavigator::Act(Engine& engine, UiAction action) {
+bool FocusNavigator::Act(Engine& engine, UiAction action) {
+    const bool shortcut = action == UiAction::Back || action == UiAction::Pause;
+    // In a run only the shortcuts act; the screen is not even looked at.
+    if (!shortcut && !NavigationOn(engine)) return false;
     Collect(engine);
-    if (action == UiAction::Back || action == UiAction::Pause) {
+    if (shortcut) {
         // The top-most button that carries the shortcut.
         for (auto it = onScreen_.rbegin(); it != onScreen_.rend(); ++it)
             if ((*it)->HasShortcut(ShortcutName(action))) {
                 (*it)->Click();
-                return;
+                return true;
             }
-        return;
+        return false;
     }
-    if (!NavigationOn(engine)) return;
     if (action == UiAction::Submit) {
         Button* b = Valid();
         if (!b) b = FirstFocus();
-        if (!b) return;
+        if (!b) return true;
         shown_ = true;
         Focus(b);
         b->Click();
-        return;
+        return true;
     }
     if (action == UiAction::Left || action == UiAction::Right) {
         if (ScrollView* s = Carousel(engine)) {
             s->Step(action == UiAction::Right ? 1 : -1);
-            return;
+            return true;
         }
     }
     Button* current = Valid();
@@ -136,13 +138,14 @@ void FocusNavigator::Act(Engine& engine, UiAction action) {
     if (!current || !shown_) {
         shown_ = true;
         Focus(current ? current : FirstFocus());
-        return;
+        return true;
     }
     const Vec2 direction = action == UiAction::Up     ? Vec2{0, 1}
                            : action == UiAction::Down ? Vec2{0, -1}
                            : action == UiAction::Left ? Vec2{-1, 0}
                                                       : Vec2{1, 0};
     if (Button* next = Neighbour(*current, direction)) Focus(next);
+    return true;
 }
 
 void FocusNavigator::PointerUsed() {

@@ -23,8 +23,9 @@ enum class UiAction { Submit, Back, Pause, Up, Down, Left, Right };
 /// pointer press.
 class FocusNavigator {
 public:
-    /// Acts on one key or gamepad press.
-    void Act(Engine& engine, UiAction action);
+    /// Acts on one key or gamepad press (or a held arrow's repeat). False when the menus did
+    /// not take it: an arrow or Submit while the arrows steer, a shortcut with no button.
+    bool Act(Engine& engine, UiAction action);
     /// A pointer was pressed: the highlight hides (the focus stays for the next key).
     void PointerUsed();
     /// Moves the highlight off a button that is no longer on screen (once per frame).

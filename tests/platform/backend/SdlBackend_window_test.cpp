@@ -324,6 +324,29 @@ TEST_F(WindowMenuTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
     EXPECT_EQ(clicks_, std::vector<std::string>{"Play"}) << "a plain Enter is the game's";
 }
 
+// The game repeats a held arrow on its own clock: the system's repeated key presses, which
+// come while a key is held, move the focus no further.
+TEST_F(WindowMenuTest, TheSystemsKeyRepeatsMoveNothing) {
+    auto key = [this](SDL_Scancode code, bool down, bool repeat) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        FramesUntil([] { return true; });
+    };
+    for (int i = 0; i < 2; ++i) {
+        key(SDL_SCANCODE_LEFT, true, false);
+        key(SDL_SCANCODE_LEFT, false, false);
+    }
+    ASSERT_EQ(Focused(), "Left") << "the first key shows the focus, the second moves it";
+    key(SDL_SCANCODE_RIGHT, true, false);
+    for (int i = 0; i < 5; ++i) key(SDL_SCANCODE_RIGHT, true, true);
+    key(SDL_SCANCODE_RIGHT, false, false);
+    EXPECT_EQ(Focused(), "Play");
+}
+
 // A gamepad (a virtual one, as SDL offers for this) works the menus: A presses the focused
 // button, the D-pad moves the focus, B and Start press the buttons with "back" and "pause".
 TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
@@ -353,6 +376,11 @@ TEST_F(WindowMenuTest, AGamepadsButtonsWorkTheMenus) {
     press(SDL_CONTROLLER_BUTTON_B, clicked(3));
     press(SDL_CONTROLLER_BUTTON_START, clicked(4));
     EXPECT_EQ(clicks_, (std::vector<std::string>{"Play", "Right", "Left", "Right"}));
+    // A D-pad let go stops there: were its release lost, the held move would repeat on to
+    // Left after 0.4 s.
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, [this] { return Focused() == "Play"; });
+    FramesUntil([n = 0]() mutable { return ++n >= 40; });
+    EXPECT_EQ(Focused(), "Play");
     pad.Detach();
     FramesUntil([] { return true; });
 }

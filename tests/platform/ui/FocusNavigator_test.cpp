@@ -64,6 +64,23 @@ const char* kScene = R"({"objects": [
      "components": [{"type": "RectTransform", "size": [130, 130]},
                     {"type": "Button", "shortcuts": ["back"]}]}]}]})";
 
+// Seven buttons in a column, Row0 at the top (the first focus) down to Row6; with a joystick
+// under them, as in a run.
+std::string Column(bool withStick = false) {
+    std::string rows;
+    for (int i = 0; i < 7; ++i)
+        rows += R"({"name": "Row)" + std::to_string(i) + R"(", "position": [0, )" +
+                std::to_string(700 - 200 * i) +
+                R"(, 0], "components": [{"type": "RectTransform", "size": [200, 100]},
+                   {"type": "Button")" +
+                (i == 0 ? R"(, "firstFocus": true)" : "") + "}]},";
+    const std::string stick = withStick ? R"({"name": "Stick", "position": [0, -800, 0],
+        "components": [{"type": "RectTransform", "size": [300, 300]}, {"type": "Joystick"}]})"
+                                        : R"({"name": "Nothing"})";
+    return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+           rows + stick + "]}]}";
+}
+
 class FocusNavigatorTest : public ::testing::Test {
 public:
     void SetUp() override { Load(kScene); }
@@ -93,6 +110,8 @@ public:
     }
     void Pad(InputSystem::GamepadButton button) {
         driver().input().GamepadButtonDown(button);
+        driver().Step();
+        driver().input().GamepadButtonUp(button);
         driver().Step();
     }
 
@@ -320,4 +339,80 @@ TEST_F(FocusNavigatorTest, LeftAndRightStepACarouselOnScreenWhileUpAndDownStillM
     EXPECT_EQ(Focused(), "Middle") << "the focus did not move sideways";
     Press(Key::Up);
     EXPECT_EQ(Focused(), "Up");
+}
+
+// A way held down moves the focus at once, again after the repeat delay, then once every
+// repeat interval until it is let go: alike for an arrow, the D-pad and the stick, and on the
+// pause screen, where the game's time stands still.
+TEST_F(FocusNavigatorTest, AHeldWayMovesAgainAfterADelayThenSteadilyUntilLetGo) {
+    using B = InputSystem::GamepadButton;
+    struct Hand {
+        const char* what;
+        void (*hold)(InputSystem&);
+        void (*letGo)(InputSystem&);
+        bool paused;
+    };
+    const Hand hands[] = {
+        {"arrow", [](InputSystem& in) { in.KeyChanged(Key::Down, true); },
+         [](InputSystem& in) { in.KeyChanged(Key::Down, false); }, false},
+        {"D-pad", [](InputSystem& in) { in.GamepadButtonDown(B::Down); },
+         [](InputSystem& in) { in.GamepadButtonUp(B::Down); }, false},
+        {"stick",
+         [](InputSystem& in) {
+             in.SetGamepadStick({0, -1});
+         },
+         // Eased off, but not back near the centre.
+         [](InputSystem& in) {
+             in.SetGamepadStick({0, -0.45f});
+         },
+         false},
+        {"arrow while paused", [](InputSystem& in) { in.KeyChanged(Key::Down, true); },
+         [](InputSystem& in) { in.KeyChanged(Key::Down, false); }, true},
+    };
+    // Frames of 1/60 s held so far (counting the one that took the press), and the row the
+    // focus stands on then: 0.4 s to the first repeat, then one every 0.1 s.
+    const struct {
+        int frames;
+        const char* focused;
+    } marks[] = {{1, "Row1"},  {24, "Row1"}, {25, "Row2"}, {30, "Row2"},
+                 {31, "Row3"}, {37, "Row4"}, {43, "Row5"}};
+    for (const Hand& h : hands) {
+        SCOPED_TRACE(h.what);
+        Load(Column());
+        if (h.paused) driver().engine().SetPaused(true);
+        Press(Key::Down);
+        ASSERT_EQ(Focused(), "Row0") << "the first key shows the ring";
+        h.hold(driver().input());
+        int held = 0;
+        for (const auto& m : marks) {
+            driver().Step(1.0f / 60, m.frames - held);
+            held = m.frames;
+            EXPECT_EQ(Focused(), m.focused) << "after " << held << " frames held";
+        }
+        h.letGo(driver().input());
+        driver().Step(1.0f / 60, 60);
+        EXPECT_EQ(Focused(), "Row5") << "let go, it moves no further";
+    }
+}
+
+// A way pressed while the arrows steer repeats nothing when the run ends under it, and a
+// run that begins under a held way ends its repeats for good.
+TEST_F(FocusNavigatorTest, AWayHeldIntoOrOutOfARunRepeatsNothing) {
+    Load(Column(true));
+    driver().input().KeyChanged(Key::Down, true);
+    driver().Step(1.0f / 60, 30);
+    driver().Find("Canvas/Stick")->SetActive(false);  // game over
+    driver().Step(1.0f / 60, 60);
+    EXPECT_FALSE(RingShows()) << "a key held from the run moved the focus";
+    driver().input().KeyChanged(Key::Down, false);
+
+    Press(Key::Down);
+    driver().input().KeyChanged(Key::Down, true);
+    driver().Step(1.0f / 60, 10);
+    ASSERT_EQ(Focused(), "Row1");
+    driver().Find("Canvas/Stick")->SetActive(true);  // a run
+    driver().Step(1.0f / 60, 30);
+    driver().Find("Canvas/Stick")->SetActive(false);
+    driver().Step(1.0f / 60, 60);
+    EXPECT_EQ(Focused(), "Row1");
 }

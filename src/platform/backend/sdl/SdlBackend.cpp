@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <SDL_image.h>
 
@@ -191,33 +192,38 @@ void SdlBackend::ReadGamepad() {
     input_.SetGamepadStick(v.Magnitude() < kStickDeadZone ? Vec2{} : v);
 }
 
-void SdlBackend::PadButton(uint8_t button) {
+void SdlBackend::PadButton(uint8_t button, bool down) {
     using B = InputSystem::GamepadButton;
+    std::optional<B> b;
     switch (button) {
         case SDL_CONTROLLER_BUTTON_A:
-            input_.GamepadButtonDown(B::A);
+            b = B::A;
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            input_.GamepadButtonDown(B::B);
+            b = B::B;
             break;
         case SDL_CONTROLLER_BUTTON_START:
-            input_.GamepadButtonDown(B::Start);
+            b = B::Start;
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            input_.GamepadButtonDown(B::Up);
+            b = B::Up;
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            input_.GamepadButtonDown(B::Down);
+            b = B::Down;
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            input_.GamepadButtonDown(B::Left);
+            b = B::Left;
             break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            input_.GamepadButtonDown(B::Right);
+            b = B::Right;
             break;
         default:
-            break;
+            return;
     }
+    if (down)
+        input_.GamepadButtonDown(*b);
+    else
+        input_.GamepadButtonUp(*b);
 }
 
 void SdlBackend::StartGamepads() {
@@ -307,6 +313,7 @@ bool SdlBackend::PumpEvents() {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
                     break;
                 }
+                // The game repeats a held menu key itself, as it does a held D-pad.
                 if (!e.key.repeat) input_.KeyChanged(ToKey(key), e.type == SDL_KEYDOWN);
                 break;
             }
@@ -315,7 +322,10 @@ bool SdlBackend::PumpEvents() {
                 renderer_.Invalidate();
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                if (focused_) PadButton(e.cbutton.button);
+                if (focused_) PadButton(e.cbutton.button, true);
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                PadButton(e.cbutton.button, false);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);

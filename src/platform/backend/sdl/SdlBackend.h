@@ -54,8 +54,8 @@ private:
 
     WindowOptions options_;
     WindowSettings windowed_;
-    // A gamepad button press, for the menus.
-    void PadButton(uint8_t button);
+    // A gamepad button pressed or let go, for the menus.
+    void PadButton(uint8_t button, bool down);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
