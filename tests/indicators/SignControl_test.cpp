@@ -115,19 +115,19 @@ TEST(SignSprites, ChosenByTheExactCloneName) {
 // The rule through the star, pick-up and missile components of a small game scene.
 class IndicatorTest : public ThreatsScene {
 protected:
-    GameObject* PlaceStar(Vec3 at) {
-        GameObject* star = pools().GetPoints();
-        star->transform().SetPosition(at);
-        star->SetActive(true);
-        star->GetComponent<P_PointController>()->BasicSettings();
-        return star;
-    }
+    GameObject* PlaceStar(Vec3 at) { return Place<P_PointController>(pools().GetPoints(), at); }
     GameObject* PlaceSpeedPickUp(Vec3 at) {
-        GameObject* pickUp = pools().GetSpeedPickUps();
-        pickUp->transform().SetPosition(at);
-        pickUp->SetActive(true);
-        pickUp->GetComponent<P_PickUpController>()->BasicSettings();
-        return pickUp;
+        return Place<P_PickUpController>(pools().GetSpeedPickUps(), at);
+    }
+
+private:
+    // Takes a pooled object out as the spawner does: placed, activated, then set up.
+    template <class Controller>
+    static GameObject* Place(GameObject* object, Vec3 at) {
+        object->transform().SetPosition(at);
+        object->SetActive(true);
+        object->GetComponent<Controller>()->BasicSettings();
+        return object;
     }
 };
 
