@@ -145,6 +145,42 @@ TEST(RasterCache, KeepsTheEntriesUsedLast) {
     EXPECT_TRUE(fs::exists(dir / "y.rgba.part8"));
 }
 
+// The folder also stays within its bytes, however few its entries: the ones used longest ago
+// go first, and the newest read back whole. A picture larger than the whole allowance is not
+// kept, and pushes nothing out.
+TEST(RasterCache, StaysWithinItsBytesDroppingTheEntriesUsedLongestAgo) {
+    TempDir dir;
+    RasterCache cache(dir.path().string());
+    Surface picture = Pattern(1000, 1000);  // 4 MB an entry: four fit
+    const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto store = [&](int i) {
+        cache.Store(kSvg + std::to_string(i), 1000, picture.get());
+        // Entry i was last used i seconds after the start, and so was any used just now.
+        for (const fs::path& p : Entries(dir.path()))
+            if (fs::last_write_time(p) > start + std::chrono::minutes(55))
+                fs::last_write_time(p, start + std::chrono::seconds(i));
+    };
+    for (int i = 0; i < 4; ++i) store(i);
+    ASSERT_EQ(Entries(dir.path()).size(), 4u);
+    Surface(cache.Load(kSvg + std::to_string(0), 1000));
+    store(4);
+    store(5);
+
+    uintmax_t bytes = 0;
+    for (const fs::path& p : Entries(dir.path())) bytes += fs::file_size(p);
+    EXPECT_LE(bytes, RasterCache::kMaxBytes);
+    for (int i : {1, 2}) EXPECT_EQ(cache.Load(kSvg + std::to_string(i), 1000), nullptr) << i;
+    for (int i : {0, 3, 4, 5}) {
+        Surface back(cache.Load(kSvg + std::to_string(i), 1000));
+        EXPECT_TRUE(SamePixels(back.get(), picture.get())) << i;
+    }
+
+    Surface huge = Pattern(2100, 2100);
+    cache.Store(kSvg, 2100, huge.get());
+    EXPECT_EQ(cache.Load(kSvg, 2100), nullptr);
+    EXPECT_EQ(Entries(dir.path()).size(), 4u);
+}
+
 // A window draws an SVG from the folder when it holds it, and keeps what it rasterised there
 // for the next run, pixel for pixel.
 TEST(RasterCache, TheTextureCacheDrawsFromItAndFillsIt) {

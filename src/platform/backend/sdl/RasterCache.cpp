@@ -79,6 +79,11 @@ SDL_Surface* RasterCache::Load(std::string_view svg, int width) const {
 
 void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) const {
     if (folder_.empty() || !surface || surface->w != width || surface->h > kMaxSide) return;
+    // A picture larger than the folder's whole allowance is not kept: it would push out all else.
+    if (sizeof(Header) +
+            uintmax_t{4} * static_cast<uintmax_t>(surface->w) * static_cast<uintmax_t>(surface->h) >
+        kMaxBytes)
+        return;
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -119,18 +124,35 @@ void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) c
 }
 
 void RasterCache::Trim() const {
+    struct Kept {
+        fs::file_time_type used;
+        uintmax_t bytes;
+        fs::path path;
+    };
     std::error_code ec;
-    std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+    std::vector<Kept> entries;
+    uintmax_t total = 0;
     const auto now = fs::file_time_type::clock::now();
     for (const auto& e : fs::directory_iterator(folder_, ec)) {
         const auto written = e.last_write_time(ec);
-        if (e.path().extension() == kExtension)
-            entries.emplace_back(written, e.path());
-        else if (e.path().filename().string().find(".part") != std::string::npos &&
-                 now - written > std::chrono::minutes(1))
+        if (e.path().extension() == kExtension) {
+            const uintmax_t bytes = e.file_size(ec);
+            entries.push_back({written, ec ? 0 : bytes, e.path()});
+            total += entries.back().bytes;
+        } else if (e.path().filename().string().find(".part") != std::string::npos &&
+                   now - written > std::chrono::minutes(1)) {
             fs::remove(e.path(), ec);  // left by a run that stopped while writing
+        }
     }
-    if (entries.size() <= static_cast<size_t>(kMaxEntries)) return;
-    std::sort(entries.begin(), entries.end());
-    for (size_t i = 0; i + kMaxEntries < entries.size(); ++i) fs::remove(entries[i].second, ec);
+    if (entries.size() <= static_cast<size_t>(kMaxEntries) && total <= kMaxBytes) return;
+    // The entries used longest ago go first.
+    std::sort(entries.begin(), entries.end(),
+              [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    size_t left = entries.size();
+    for (const Kept& e : entries) {
+        if (left <= static_cast<size_t>(kMaxEntries) && total <= kMaxBytes) break;
+        fs::remove(e.path, ec);
+        total -= e.bytes;
+        --left;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,10 +9,12 @@
 /// first frame without rasterising every picture again. An entry is named by the picture's
 /// bytes and the width it was rasterised at, so a changed picture never reads an old entry;
 /// an entry that does not read whole is ignored and written again. The folder keeps the
-/// kMaxEntries entries used last.
+/// entries used last, at most kMaxEntries of them and kMaxBytes in all; a picture larger than
+/// that by itself is not kept.
 class RasterCache {
 public:
     static constexpr int kMaxEntries = 64;
+    static constexpr uintmax_t kMaxBytes = uintmax_t{16} << 20;
     /// The largest side an entry may have, in pixels (as large as pictures are rasterised).
     static constexpr int kMaxSide = 4096;
 
@@ -27,7 +30,7 @@ public:
 
 private:
     std::string EntryPath(std::string_view svg, int width) const;
-    // Drops the entries used least recently beyond kMaxEntries.
+    // Drops the entries used least recently until kMaxEntries and kMaxBytes hold.
     void Trim() const;
 
     std::string folder_;
