@@ -11,6 +11,7 @@
 
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/HouseAdSdk.h"
@@ -260,6 +261,59 @@ TEST(RendererTest, APictureFileThatCannotBeReadIsLoggedAndSkipped) {
     for (const std::string& line : Log::Lines())
         logged += line.find("cannot draw the picture") != std::string::npos;
     EXPECT_EQ(logged, 2) << "each file is logged once";
+}
+
+// A picture drawn larger or turned is sampled smoothly: where two colours of the art meet,
+// the pixels between them blend instead of stepping from one to the other. The art is a
+// 4 x 2 PNG, red on the left half and blue on the right, drawn 360 px wide.
+TEST(RendererTest, APictureDrawnLargerOrTurnedBlendsWhereItsColoursMeet) {
+    TempDir assets;
+    std::filesystem::create_directories(assets / "sprites");
+    RgbImage art;
+    art.width = 4;
+    art.height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            art.pixels.insert(art.pixels.end(),
+                              {uint8_t(x < 2 ? 255 : 0), 0, uint8_t(x < 2 ? 0 : 255)});
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(EncodePng(art, png, error)) << error;
+    std::ofstream(assets / "sprites/halves.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    struct Case {
+        const char* what;
+        float degrees;
+    } cases[] = {{"drawn larger", 0}, {"drawn larger and turned", 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDriver::Options options;
+        options.assetsDir = assets.path().string();
+        TestDriver driver(options);
+        driver.LoadSceneText(R"({"objects": [
+          {"name": "Camera", "components": [{"type": "Camera", "background": [0, 255, 0, 255]}]},
+          {"name": "Art", "components": [{"type": "SpriteRenderer", "sprite": "sprites/halves.png",
+            "size": [2, 1]}]}]})");
+        driver.Find("Art")->transform().SetRotation(c.degrees);
+        driver.Step();
+        Frame f = Capture(driver);
+        ASSERT_EQ(f.image.width, 1080);
+        // Along the middle row, through the art's centre where its halves meet.
+        int red = 0, blue = 0, blended = 0;
+        for (int x = 480; x <= 600; ++x) {
+            Rgb p = f.At(x, 960);
+            ASSERT_LT(p.g, 40) << "x " << x << ": the art covers the row";
+            if (p.r > 235)
+                ++red;
+            else if (p.b > 235)
+                ++blue;
+            else
+                ++blended;
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_GT(blue, 0);
+        EXPECT_GE(blended, 20) << "pixels between red and blue where the halves meet";
+    }
 }
 
 // The house banner shown at the bottom or the top never covers an edge indicator: with the

@@ -17,14 +17,22 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+// How a texture is sampled where it is drawn turned or at another size than its own.
+enum class Sampling { Nearest, Smooth };
+
+TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Sampling sampling) {
     TextureCache::Tex t;
     if (!surface) return t;
     t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     t.w = surface->w;
     t.h = surface->h;
     SDL_FreeSurface(surface);
-    if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    if (!t.texture) return t;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    // Pictures are drawn turned and a little smaller than rasterised: sampled nearest, their
+    // edges would step and their lines break. Labels are drawn at their own size and stay
+    // crisp as they are.
+    if (sampling == Sampling::Smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     return t;
 }
 }  // namespace
@@ -97,13 +105,13 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
         const std::string_view source(bytes->data(), bytes->size());
         SDL_Surface* surface = svg ? rasters_.Load(source, bucket) : nullptr;
         if (surface) {
-            t = MakeTexture(renderer_, surface);
+            t = MakeTexture(renderer_, surface, Sampling::Smooth);
         } else if (SDL_RWops* rw =
                        SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
             surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
             SDL_RWclose(rw);
             if (svg) rasters_.Store(source, bucket, surface);
-            t = MakeTexture(renderer_, surface);
+            t = MakeTexture(renderer_, surface, Sampling::Smooth);
         }
     }
     if (!t.texture) {
@@ -152,8 +160,10 @@ TextureCache::Tex TextureCache::Label(const std::string& text, int pixelSize, bo
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
-    Tex t = MakeTexture(renderer_, TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                                  static_cast<Uint32>(wrapWidth)));
+    Tex t = MakeTexture(
+        renderer_,
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)),
+        Sampling::Nearest);
     if (t.texture) labels_[key] = {t, frame_};
     return t;
 }
@@ -173,7 +183,7 @@ TextureCache::Tex TextureCache::Dot() {
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(255 * a * a * (3 - 2 * a));
         }
-    dot_ = MakeTexture(renderer_, s);
+    dot_ = MakeTexture(renderer_, s, Sampling::Smooth);
     return dot_;
 }
 
