@@ -150,11 +150,12 @@ TEST(RasterCache, KeepsTheEntriesUsedLast) {
 // kept, and pushes nothing out.
 TEST(RasterCache, StaysWithinItsBytesDroppingTheEntriesUsedLongestAgo) {
     TempDir dir;
-    RasterCache cache(dir.path().string());
-    Surface picture = Pattern(1000, 1000);  // 4 MB an entry: four fit
+    const uintmax_t entryBytes = 24 + 100 * 100 * 4;
+    RasterCache cache(dir.path().string(), 4 * entryBytes + 100);  // four entries fit
+    Surface picture = Pattern(100, 100);
     const auto start = fs::file_time_type::clock::now() - std::chrono::hours(1);
     auto store = [&](int i) {
-        cache.Store(kSvg + std::to_string(i), 1000, picture.get());
+        cache.Store(kSvg + std::to_string(i), 100, picture.get());
         // Entry i was last used i seconds after the start, and so was any used just now.
         for (const fs::path& p : Entries(dir.path()))
             if (fs::last_write_time(p) > start + std::chrono::minutes(55))
@@ -162,22 +163,21 @@ TEST(RasterCache, StaysWithinItsBytesDroppingTheEntriesUsedLongestAgo) {
     };
     for (int i = 0; i < 4; ++i) store(i);
     ASSERT_EQ(Entries(dir.path()).size(), 4u);
-    Surface(cache.Load(kSvg + std::to_string(0), 1000));
+    for (const fs::path& p : Entries(dir.path())) ASSERT_EQ(fs::file_size(p), entryBytes);
+    Surface(cache.Load(kSvg + std::to_string(0), 100));
     store(4);
     store(5);
 
-    uintmax_t bytes = 0;
-    for (const fs::path& p : Entries(dir.path())) bytes += fs::file_size(p);
-    EXPECT_LE(bytes, RasterCache::kMaxBytes);
-    for (int i : {1, 2}) EXPECT_EQ(cache.Load(kSvg + std::to_string(i), 1000), nullptr) << i;
+    EXPECT_EQ(Entries(dir.path()).size(), 4u);
+    for (int i : {1, 2}) EXPECT_EQ(cache.Load(kSvg + std::to_string(i), 100), nullptr) << i;
     for (int i : {0, 3, 4, 5}) {
-        Surface back(cache.Load(kSvg + std::to_string(i), 1000));
+        Surface back(cache.Load(kSvg + std::to_string(i), 100));
         EXPECT_TRUE(SamePixels(back.get(), picture.get())) << i;
     }
 
-    Surface huge = Pattern(2100, 2100);
-    cache.Store(kSvg, 2100, huge.get());
-    EXPECT_EQ(cache.Load(kSvg, 2100), nullptr);
+    Surface huge = Pattern(210, 210);
+    cache.Store(kSvg, 210, huge.get());
+    EXPECT_EQ(cache.Load(kSvg, 210), nullptr);
     EXPECT_EQ(Entries(dir.path()).size(), 4u);
 }
 

@@ -82,7 +82,7 @@ void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) c
     // A picture larger than the folder's whole allowance is not kept: it would push out all else.
     if (sizeof(Header) +
             uintmax_t{4} * static_cast<uintmax_t>(surface->w) * static_cast<uintmax_t>(surface->h) >
-        kMaxBytes)
+        maxBytes_)
         return;
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
@@ -144,13 +144,13 @@ void RasterCache::Trim() const {
             fs::remove(e.path(), ec);  // left by a run that stopped while writing
         }
     }
-    if (entries.size() <= static_cast<size_t>(kMaxEntries) && total <= kMaxBytes) return;
+    if (entries.size() <= static_cast<size_t>(kMaxEntries) && total <= maxBytes_) return;
     // The entries used longest ago go first.
     std::sort(entries.begin(), entries.end(),
               [](const Kept& a, const Kept& b) { return a.used < b.used; });
     size_t left = entries.size();
     for (const Kept& e : entries) {
-        if (left <= static_cast<size_t>(kMaxEntries) && total <= kMaxBytes) break;
+        if (left <= static_cast<size_t>(kMaxEntries) && total <= maxBytes_) break;
         fs::remove(e.path, ec);
         total -= e.bytes;
         --left;
