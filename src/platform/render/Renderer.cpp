@@ -343,8 +343,10 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
             float x = align == 0   ? dst.x
                       : align == 2 ? dst.x + dst.w - tex.w
                                    : dst.x + (dst.w - tex.w) / 2;
-            PixelRect to{x, dst.y + (dst.h - tex.h) / 2, static_cast<float>(tex.w),
-                         static_cast<float>(tex.h)};
+            // On whole pixels: a label drawn at its own size between two pixels would be
+            // sampled unevenly, some strokes of its letters bright and others faint.
+            PixelRect to{std::round(x), std::round(dst.y + (dst.h - tex.h) / 2),
+                         static_cast<float>(tex.w), static_cast<float>(tex.h)};
             out_->Draw(tex, to, text->color, Blend::Alpha);
         }
     }

@@ -197,6 +197,59 @@ TEST(RendererTest, TheFocusRingHugsTheButtonsArtNotItsWiderRectangle) {
     EXPECT_TRUE(Near(f.At(73, 960), {100, 100, 100})) << "not out at the rectangle's edge";
 }
 
+namespace {
+// An off-screen target that notes where each label texture is drawn.
+class LabelPlaces : public SdlRenderDevice {
+public:
+    LabelPlaces(int w, int h) : SdlRenderDevice(w, h) {}
+    DeviceTexture Label(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                        int align) override {
+        DeviceTexture t = SdlRenderDevice::Label(text, pixelSize, bold, wrapWidth, align);
+        labels.push_back(t.handle);
+        return t;
+    }
+    void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
+              float degreesClockwise, bool flipX, bool flipY) override {
+        if (std::find(labels.begin(), labels.end(), texture.handle) != labels.end())
+            placed.push_back(to);
+        SdlRenderDevice::Draw(texture, to, tint, blend, degreesClockwise, flipX, flipY);
+    }
+    std::vector<const void*> labels;
+    std::vector<PixelRect> placed;
+};
+}  // namespace
+
+// A label is drawn at its own size on whole pixels, whatever its width and the window's: a
+// label between two pixels is sampled unevenly on a GPU, some strokes of its letters bright
+// and others faint. Labels of odd and even widths, centred, left and right, in window widths
+// whose scale puts their rectangles between pixels.
+TEST(RendererTest, LabelsStandOnWholePixels) {
+    for (int width : {540, 387, 1000}) {
+        SCOPED_TRACE(testing::Message() << "window " << width << " wide");
+        LabelPlaces screen(width, width * 16 / 9 + 3);
+        TestDriver driver;
+        driver.LoadSceneText(
+            SkyScene(1, 0, R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+          "children": [
+            {"name": "A", "position": [0, 300, 0], "components": [{"type": "RectTransform", "size": [601, 83]},
+              {"type": "Text", "text": "Try again in a moment.", "fontSize": 40}]},
+            {"name": "B", "position": [13, 100, 0], "components": [{"type": "RectTransform", "size": [333, 101]},
+              {"type": "Text", "text": "1", "fontSize": 77, "bold": true}]},
+            {"name": "C", "position": [-7, -100, 0], "components": [{"type": "RectTransform", "size": [777, 91]},
+              {"type": "Text", "text": "Best 17", "fontSize": 51, "alignment": "right"}]},
+            {"name": "D", "position": [5, -300, 0], "components": [{"type": "RectTransform", "size": [555, 61]},
+              {"type": "Text", "text": "ok", "fontSize": 33, "alignment": "left"}]}]})"));
+        driver.renderer().UseDevice(&screen);
+        driver.Step();
+        Capture(driver);  // a headless frame is drawn when it is captured
+        ASSERT_EQ(screen.placed.size(), 4u);
+        for (const PixelRect& r : screen.placed) {
+            EXPECT_EQ(r.x, std::round(r.x));
+            EXPECT_EQ(r.y, std::round(r.y));
+        }
+    }
+}
+
 // The ring belongs to its button's canvas: a canvas above it (a toast, an ad) covers it.
 TEST(RendererTest, ACanvasAboveCoversTheFocusRing) {
     TestDriver driver;
