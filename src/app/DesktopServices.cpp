@@ -8,6 +8,7 @@
 #include "platform/services/DesktopJavaBridge.h"
 #include "platform/services/HouseAdSdk.h"
 #include "platform/services/SqliteLeaderboard.h"
+#include "platform/services/UnavailableLeaderboard.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/services/web/WebJavaBridge.h"
 using Bridge = WebJavaBridge;
@@ -17,14 +18,17 @@ using Bridge = DesktopJavaBridge;
 
 DesktopServices::DesktopServices(const std::string& dataDir, bool signedIn)
     : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<Bridge>()) {
-    // The game plays on without a leaderboard; each report then logs why it was not sent.
+    // The game plays on without a store: the cause is said once, here, and the leaderboard
+    // stands in with reports that fail and a view that says the scores cannot be read.
     try {
         leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), signedIn);
     } catch (const std::exception& e) {
         Log::Error(e.what());
+        unavailable_ = std::make_unique<UnavailableLeaderboard>(signedIn);
     }
     AdSdk::Install(ads_.get());
-    LeaderboardService::Install(leaderboard_.get());
+    LeaderboardService::Install(leaderboard_ ? static_cast<LeaderboardService*>(leaderboard_.get())
+                                             : unavailable_.get());
     JavaBridge::Install(bridge_.get());
 }
 

@@ -6,6 +6,7 @@
 
 class HouseAdSdk;
 class SqliteLeaderboard;
+class UnavailableLeaderboard;
 class DesktopJavaBridge;
 
 /// The platform services of the desktop program, installed for as long as this lives: the
@@ -14,7 +15,8 @@ class DesktopJavaBridge;
 /// the engine as a system, it hands the leaderboard's queued reports to the store once a frame.
 class DesktopServices : public EngineSystem {
 public:
-    /// A leaderboard database that cannot be opened is logged; the game plays without it.
+    /// A leaderboard database that cannot be opened is logged once; the game plays on with an
+    /// UnavailableLeaderboard in its place.
     DesktopServices(const std::string& dataDir, bool signedIn);
     ~DesktopServices() override;
     DesktopServices(const DesktopServices&) = delete;
@@ -39,5 +41,6 @@ public:
 private:
     std::unique_ptr<HouseAdSdk> ads_;
     std::unique_ptr<SqliteLeaderboard> leaderboard_;
+    std::unique_ptr<UnavailableLeaderboard> unavailable_;
     std::unique_ptr<DesktopJavaBridge> bridge_;
 };

@@ -1,0 +1,14 @@
+#include "platform/services/UnavailableLeaderboard.h"
+
+#include "platform/services/LeaderboardView.h"
+
+void UnavailableLeaderboard::ReportScore(int64_t, const std::string&,
+                                         std::function<void(bool success)> done) {
+    if (done) done(false);
+}
+
+void UnavailableLeaderboard::ShowLeaderboard(const std::string&) {
+    LeaderboardView::Board board;
+    board.readable = false;
+    LeaderboardView::Open(std::move(board));
+}
