@@ -55,7 +55,7 @@ void FrameRecorder::Prepare(const std::string& assetsDir) {
     if (target_) target_->Prepare(assetsDir);
 }
 
-void FrameRecorder::BeginFrame(const std::string& assetsDir, Rgba32 clear) {
+void FrameRecorder::BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) {
     Prepare(assetsDir);
     begun_ = true;
     assetsDir_ = assetsDir;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     int Height() const override;
     /// The target prepares: its pictures are what the kept calls draw.
     void Prepare(const std::string& assetsDir) override;
-    void BeginFrame(const std::string& assetsDir, Rgba32 clear) override;
+    void BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) override;
     void SetClip(const PixelRect* area) override;
     void FillRect(const PixelRect& r, Rgba32 color, Blend blend) override;
     void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
@@ -54,6 +55,6 @@ private:
     RenderDevice* target_ = nullptr;
     bool begun_ = false;
     std::string assetsDir_;
-    Rgba32 clear_{};
+    std::optional<Rgba32> clear_;
     std::vector<Call> calls_;
 };

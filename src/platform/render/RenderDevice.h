@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ enum class Blend { None, Alpha, Add };
 struct DeviceTexture {
     const void* handle = nullptr;
     int w = 0, h = 0;
+    /// Every pixel is fully opaque: drawn untinted it hides whatever is under it.
+    bool opaque = false;
     explicit operator bool() const { return handle != nullptr; }
     bool operator==(const DeviceTexture&) const = default;
 };
@@ -48,8 +51,8 @@ public:
     /// without drawing anything. Raises std::runtime_error when the target cannot be made.
     virtual void Prepare(const std::string& assetsDir) = 0;
     /// Starts a frame: prepares for `assetsDir` and clears the whole target to `clear`
-    /// (opaque) with no clip.
-    virtual void BeginFrame(const std::string& assetsDir, Rgba32 clear) = 0;
+    /// (opaque) with no clip; without `clear`, the frame draws over every pixel itself.
+    virtual void BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) = 0;
     /// Limits drawing to `area`; nullptr lifts the limit.
     virtual void SetClip(const PixelRect* area) = 0;
     virtual void FillRect(const PixelRect& r, Rgba32 color, Blend blend) = 0;

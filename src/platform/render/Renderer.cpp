@@ -136,18 +136,25 @@ void Renderer::DrawFrame(bool mayKeep) {
 void Renderer::Compose() {
     Engine& engine = Engine::Current();
     ScreenLayout layout = Layout();
+    Scene& scene = engine.scene();
+    const std::string& assetsDir = engine.resources().assetsDir();
+    PixelRect area = AreaRect(layout);
+    // A full-area opaque picture (the menu's backdrop) hides the world: neither it nor the
+    // sky under it is drawn, which spares a software rasteriser most of the frame.
+    out_->Prepare(assetsDir);
+    const bool hidden = AreaHidden(scene, layout, area);
     // Where the 9:16 area fills the screen, one clear in the sky's colour paints both the
     // bars (none) and the sky: a second full-screen pass costs a software rasteriser dearly.
+    // Hidden as well, the cover paints every pixel and nothing needs clearing.
     const Camera* camera = Camera::Main();
     const bool areaFills = layout.areaX <= 0 && layout.areaY <= 0 && layout.areaW >= layout.width &&
                            layout.areaH >= layout.height;
-    const bool skyCleared = camera && areaFills;
-    out_->BeginFrame(engine.resources().assetsDir(),
-                     skyCleared ? camera->background : Rgba32{0, 0, 0, 255});
-    PixelRect area = AreaRect(layout);
+    const bool skyCleared = camera && areaFills && !hidden;
+    std::optional<Rgba32> clear = skyCleared ? camera->background : Rgba32{0, 0, 0, 255};
+    if (hidden && areaFills) clear.reset();
+    out_->BeginFrame(assetsDir, clear);
     out_->SetClip(&area);
-    Scene& scene = engine.scene();
-    DrawWorld(scene, layout, skyCleared);
+    if (!hidden) DrawWorld(scene, layout, skyCleared);
     DrawCanvases(scene, layout, false);
     if (layout.strip != ScreenLayout::Strip::none) {
         PixelRect strip = StripRect(layout);
@@ -156,6 +163,33 @@ void Renderer::Compose() {
     }
     out_->SetClip(nullptr);
     out_->EndFrame();
+}
+
+bool Renderer::AreaHidden(Scene& scene, const ScreenLayout& layout, const PixelRect& area) {
+    // Every pixel of `area` inside `r`, also where a software target cuts the rectangle down
+    // to whole pixels.
+    auto covers = [&](const PixelRect& r) {
+        const float right = area.x + area.w, bottom = area.y + area.h;
+        return r.x <= area.x + kEdgeSlack && r.y <= area.y + kEdgeSlack &&
+               r.x + r.w >= right - kEdgeSlack && r.y + r.h >= bottom - kEdgeSlack &&
+               std::floor(r.x) + std::floor(r.w) >= right &&
+               std::floor(r.y) + std::floor(r.h) >= bottom;
+    };
+    const PixelRect whole{layout.areaX, layout.areaY, layout.areaW, layout.areaH};
+    bool hidden = false;
+    Canvas::ForEachDrawn(scene, [&](GameObject& object) {
+        if (hidden) return;
+        if (auto* own = object.GetComponent<Canvas>(); own && own->background.a == 255)
+            hidden = covers(whole);
+        auto* image = object.GetComponent<Image>();
+        if (hidden || !image || !image->IsEnabled() || image->color.a != 255) return;
+        std::optional<PixelRect> dst = WidgetRect(object, layout, false);
+        if (!dst || !covers(*dst)) return;
+        ImageLook look;
+        hidden = Look(object, *image, *dst, look) && look.tint.a == 255 &&
+                 (!image->sprite || look.texture.opaque) && covers(look.to);
+    });
+    return hidden;
 }
 
 const std::vector<Renderer::WorldItem>& Renderer::WorldInOrder(Scene& scene) {
@@ -275,10 +309,10 @@ void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip
     if (focusRing) DrawFocusRing(*focusRing, scale);
 }
 
-void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool strip, float scale,
-                          std::optional<PixelRect>& focusRing) {
+std::optional<PixelRect> Renderer::WidgetRect(GameObject& object, const ScreenLayout& layout,
+                                              bool strip) const {
     auto* rect = object.GetComponent<RectTransform>();
-    if (!rect) return;
+    if (!rect) return std::nullopt;
     Vec2 reference{1080, 1920};
     for (GameObject* up = &object; up; up = up->Parent())
         if (auto* c = up->GetComponent<Canvas>()) {
@@ -292,37 +326,57 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
     Vec2 topLeft = toPixel({r.x, r.y + r.h});
     Vec2 bottomRight = toPixel({r.x + r.w, r.y});
     PixelRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    if (dst.w <= 0 || dst.h <= 0) return;
+    if (dst.w <= 0 || dst.h <= 0) return std::nullopt;
+    return dst;
+}
+
+bool Renderer::Look(GameObject& object, const Image& image, const PixelRect& dst, ImageLook& look) {
+    look.tint = image.color;
+    if (auto* b = object.GetComponent<Button>(); b && b->IsPressed()) {
+        float keep = 1 - std::clamp(b->pressedDarken, 0.0f, 1.0f);
+        look.tint = {static_cast<uint8_t>(look.tint.r * keep),
+                     static_cast<uint8_t>(look.tint.g * keep),
+                     static_cast<uint8_t>(look.tint.b * keep), look.tint.a};
+    }
+    look.to = dst;
+    look.texture = {};
+    if (look.tint.a == 0) return false;
+    if (!image.sprite) return true;
+    look.texture = out_->Picture(image.sprite->path, dst.w);
+    if (!look.texture) return false;
+    if (image.preserveAspect && look.texture.w > 0 && look.texture.h > 0) {
+        const DeviceTexture& tex = look.texture;
+        float fit = std::min(dst.w / tex.w, dst.h / tex.h);
+        look.to.w = tex.w * fit;
+        look.to.h = tex.h * fit;
+        look.to.x = dst.x + (dst.w - look.to.w) / 2;
+        look.to.y = dst.y + (dst.h - look.to.h) / 2;
+        // Rasterise at the size it really shows.
+        if (look.to.w < dst.w * 0.8f) look.texture = out_->Picture(image.sprite->path, look.to.w);
+    }
+    return static_cast<bool>(look.texture);
+}
+
+void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool strip, float scale,
+                          std::optional<PixelRect>& focusRing) {
+    std::optional<PixelRect> rect = WidgetRect(object, layout, strip);
+    if (!rect) return;
+    const PixelRect dst = *rect;
     auto* button = object.GetComponent<Button>();
     const bool focused = button && button->IsFocused();
     if (focused) focusRing = dst;
 
-    if (auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
-        Rgba32 c = image->color;
-        if (auto* b = object.GetComponent<Button>(); b && b->IsPressed()) {
-            float keep = 1 - std::clamp(b->pressedDarken, 0.0f, 1.0f);
-            c = {static_cast<uint8_t>(c.r * keep), static_cast<uint8_t>(c.g * keep),
-                 static_cast<uint8_t>(c.b * keep), c.a};
-        }
-        if (c.a > 0 && !image->sprite) {
-            out_->FillRect(dst, c, Blend::Alpha);
-        } else if (c.a > 0) {
-            DeviceTexture tex = out_->Picture(image->sprite->path, dst.w);
-            if (tex) {
-                PixelRect to = dst;
-                if (image->preserveAspect && tex.w > 0 && tex.h > 0) {
-                    float fit = std::min(dst.w / tex.w, dst.h / tex.h);
-                    to.w = tex.w * fit;
-                    to.h = tex.h * fit;
-                    to.x = dst.x + (dst.w - to.w) / 2;
-                    to.y = dst.y + (dst.h - to.h) / 2;
-                    // The ring hugs the art a player sees, not the wider hit area.
-                    if (focused) focusRing = to;
-                    // Rasterise at the size it really shows.
-                    if (to.w < dst.w * 0.8f) tex = out_->Picture(image->sprite->path, to.w);
-                }
-                if (tex) out_->Draw(tex, to, c, Blend::Alpha);
-            }
+    ImageLook look;
+    if (auto* image = object.GetComponent<Image>();
+        image && image->IsEnabled() && Look(object, *image, dst, look)) {
+        if (!image->sprite) {
+            out_->FillRect(dst, look.tint, Blend::Alpha);
+        } else {
+            // The ring hugs the art a player sees, not the wider hit area.
+            if (focused && image->preserveAspect) focusRing = look.to;
+            // An opaque picture replaces what is under it: nothing to blend.
+            const bool solid = look.texture.opaque && look.tint.a == 255;
+            out_->Draw(look.texture, look.to, look.tint, solid ? Blend::None : Blend::Alpha);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ScreenLayout.h"
 
+class Image;
 class ParticleEffect;
 class Scene;
 class SpriteRenderer;
@@ -80,8 +81,23 @@ private:
     const std::vector<WorldItem>& WorldInOrder(Scene& scene);
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
     void DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared);
+    /// Whether a shown canvas hides all of `area` (the 9:16 area's whole pixels) under an
+    /// opaque background, plain image or picture, so that the world under it need not be
+    /// drawn.
+    bool AreaHidden(Scene& scene, const ScreenLayout& layout, const PixelRect& area);
     /// The canvases of the 9:16 area, or those of the banner strip.
     void DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip);
+    /// Where a widget's rectangle is on the screen; none without one or when it is empty.
+    std::optional<PixelRect> WidgetRect(GameObject& object, const ScreenLayout& layout,
+                                        bool strip) const;
+    /// How an image shows in its widget's rectangle `dst`.
+    struct ImageLook {
+        Rgba32 tint{};          // darkened while its button is held
+        DeviceTexture texture;  // none for a plain rectangle
+        PixelRect to;           // inside `dst`, fitted to the picture's aspect if asked
+    };
+    /// Fills `look`; false when the image shows nothing.
+    bool Look(GameObject& object, const Image& image, const PixelRect& dst, ImageLook& look);
     /// One widget's image and label; `scale` is pixels per canvas unit. A focused button's
     /// rectangle goes to `focusRing`.
     void DrawWidget(GameObject& object, const ScreenLayout& layout, bool strip, float scale,

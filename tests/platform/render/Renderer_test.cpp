@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/SdlRenderDevice.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/HouseAdSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "support/BinaryRun.h"
 #include "support/TempDir.h"
@@ -428,7 +430,7 @@ class CountingScreen : public SdlRenderDevice {
 public:
     CountingScreen() : SdlRenderDevice(108, 192) {}
     bool ShowsFrames() const override { return true; }
-    void BeginFrame(const std::string& assetsDir, Rgba32 clear) override {
+    void BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) override {
         ++begun;
         SdlRenderDevice::BeginFrame(assetsDir, clear);
     }
@@ -496,4 +498,122 @@ TEST(RendererTest, AFrameThatWouldDrawWhatTheWindowShowsIsLeftUndone) {
     driver.Step(1.0f / 60, 3);
     EXPECT_EQ(screen.begun, drawn + 3) << "without skipping every frame is drawn";
     EXPECT_EQ(screen.presented, drawn - 1 + 3);
+}
+
+namespace {
+// An off-screen target that keeps the names of the pictures asked for; `seesOpacity` false
+// hides which pictures are opaque, so the renderer draws everything under them.
+class PictureWatch : public SdlRenderDevice {
+public:
+    PictureWatch(int w, int h, bool seesOpacity)
+        : SdlRenderDevice(w, h), seesOpacity_(seesOpacity) {}
+    DeviceTexture Picture(const std::string& path, float pixelWidth) override {
+        asked.push_back(path);
+        DeviceTexture t = SdlRenderDevice::Picture(path, pixelWidth);
+        t.opaque = t.opaque && seesOpacity_;
+        return t;
+    }
+    bool Asked(const std::string& path) const {
+        return std::find(asked.begin(), asked.end(), path) != asked.end();
+    }
+    std::vector<std::string> asked;
+
+private:
+    bool seesOpacity_;
+};
+}  // namespace
+
+// A canvas that hides the whole area under something opaque (the menu's backdrop) spares the
+// world's drawing, and the frame comes out exactly as when everything is drawn, and as when
+// there is no world at all; a cover that lets anything through still shows the world.
+TEST(RendererTest, AnOpaqueFullAreaCoverSkipsTheWorldAndDrawsTheSameFrame) {
+    const std::string world = "sprites/sky.svg";
+    struct Case {
+        const char* what;
+        Rgba32 canvasBackground;
+        const char* cover;  // the cover widget's RectTransform size and Image fields
+        bool hides;
+    } cases[] = {
+        {"the menu's backdrop",
+         {},
+         R"("size": [0, 0]}, {"type": "Image",
+           "sprite": "sprites/ui/menu_bg.svg", "preserveAspect": false)",
+         true},
+        {"a plain opaque colour",
+         {},
+         R"("size": [0, 0]}, {"type": "Image", "color": [9, 80, 40, 255])",
+         true},
+        {"an opaque canvas background",
+         {30, 20, 10, 255},
+         R"("size": [600, 900]}, {"type": "Image", "color": [200, 0, 0, 120])",
+         true},
+        {"the backdrop made translucent",
+         {},
+         R"("size": [0, 0]}, {"type": "Image",
+           "sprite": "sprites/ui/menu_bg.svg", "preserveAspect": false, "color": [255, 255, 255, 200])",
+         false},
+        {"the backdrop short of the edges",
+         {},
+         R"("size": [30, 30]}, {"type": "Image",
+           "sprite": "sprites/ui/menu_bg.svg", "preserveAspect": false)",
+         false},
+        {"a picture with transparent parts",
+         {},
+         R"("size": [0, 0]}, {"type": "Image",
+           "sprite": "sprites/ui/button_bg.svg", "preserveAspect": false)",
+         false},
+        {"a translucent canvas background",
+         {30, 20, 10, 220},
+         R"("size": [0, 0]}, {"type": "Image", "color": [0, 0, 0, 0])",
+         false},
+    };
+    struct Shape {
+        int w, h;
+    } shapes[] = {{270, 480}, {500, 450}};
+    for (const Case& c : cases) {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << s.w << " x " << s.h);
+            // Drawn by a target that sees opacity, by one blind to it, and blind with no world.
+            struct Run {
+                bool sees, world;
+                Frame frame;
+                bool worldAsked = false;
+            } runs[] = {{true, true, {}}, {false, true, {}}, {false, false, {}}};
+            for (Run& run : runs) {
+                const std::string scene =
+                    R"({"objects": [
+                  {"name": "Camera", "components": [{"type": "Camera", "background": [100, 100, 100, 255]}]},
+                  {"name": "Sky", "active": )" +
+                    std::string(run.world ? "true" : "false") +
+                    R"(, "components": [{"type": "SpriteRenderer", "sprite": ")" + world +
+                    R"(", "size": [8, 12], "color": [255, 120, 0, 255]}]},
+                  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                    {"name": "Cover", "components": [{"type": "RectTransform", "stretch": true, )" +
+                    c.cover + R"(}]},
+                    {"name": "Label", "components": [{"type": "RectTransform", "size": [900, 300]},
+                      {"type": "Text", "text": "PLAY", "fontSize": 160, "color": [255, 255, 0, 255]}]}]}]})";
+                TestDriver driver;
+                PictureWatch screen(s.w, s.h, run.sees);
+                driver.renderer().UseDevice(&screen);
+                driver.LoadSceneText(scene);
+                driver.Get<Canvas>("Canvas")->background = c.canvasBackground;
+                driver.Step();
+                run.frame = Capture(driver);
+                run.worldAsked = screen.Asked(world);
+            }
+            EXPECT_EQ(runs[0].worldAsked, !c.hides) << "the world is drawn unless it is hidden";
+            auto differing = [](const Frame& a, const Frame& b) {
+                EXPECT_EQ(a.image.pixels.size(), b.image.pixels.size());
+                size_t n = 0;
+                for (size_t i = 0; i < std::min(a.image.pixels.size(), b.image.pixels.size()); ++i)
+                    n += a.image.pixels[i] != b.image.pixels[i];
+                return n;
+            };
+            EXPECT_EQ(differing(runs[0].frame, runs[1].frame), 0u) << "as when all is drawn";
+            if (c.hides)
+                EXPECT_EQ(differing(runs[0].frame, runs[2].frame), 0u) << "as with no world";
+            else
+                EXPECT_GT(differing(runs[0].frame, runs[2].frame), 0u) << "the world shows";
+        }
+    }
 }

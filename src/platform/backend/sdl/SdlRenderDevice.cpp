@@ -59,11 +59,12 @@ void SdlRenderDevice::Prepare(const std::string& assetsDir) {
         cache_ = std::make_unique<TextureCache>(renderer_, assetsDir, rasterFolder_);
 }
 
-void SdlRenderDevice::BeginFrame(const std::string& assetsDir, Rgba32 clear) {
+void SdlRenderDevice::BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) {
     Prepare(assetsDir);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!clear) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, 255);
     SDL_RenderClear(renderer_);
 }
 

@@ -24,7 +24,7 @@ public:
     int Width() const override;
     int Height() const override;
     void Prepare(const std::string& assetsDir) override;
-    void BeginFrame(const std::string& assetsDir, Rgba32 clear) override;
+    void BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) override;
     void SetClip(const PixelRect* area) override;
     void FillRect(const PixelRect& r, Rgba32 color, Blend blend) override;
     void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
@@ -38,7 +38,9 @@ public:
     DeviceTexture Dot() override;
 
 private:
-    static DeviceTexture Wrap(const TextureCache::Tex& t) { return {t.texture, t.w, t.h}; }
+    static DeviceTexture Wrap(const TextureCache::Tex& t) {
+        return {t.texture, t.w, t.h, t.opaque};
+    }
 
     SDL_Renderer* renderer_ = nullptr;
     bool window_ = false;

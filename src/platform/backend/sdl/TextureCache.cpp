@@ -20,12 +20,30 @@ bool EndsWith(const std::string& s, const char* tail) {
 // How a texture is sampled where it is drawn turned or at another size than its own.
 enum class Sampling { Nearest, Smooth };
 
+// Whether every pixel of `s` is fully opaque (one pass over its alpha), so that the picture
+// hides what it is drawn over. A palette or a colour key counts as not opaque.
+bool Opaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_HasColorKey(s) || SDL_MUSTLOCK(s)) return false;
+    if (!f->Amask) return true;
+    if (f->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<size_t>(y) * s->pitch);
+        Uint32 all = f->Amask;
+        for (int x = 0; x < s->w; ++x) all &= row[x];
+        if (all != f->Amask) return false;
+    }
+    return true;
+}
+
 TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Sampling sampling) {
     TextureCache::Tex t;
     if (!surface) return t;
     t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     t.w = surface->w;
     t.h = surface->h;
+    t.opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!t.texture) return t;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);

@@ -25,6 +25,8 @@ public:
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        /// Every pixel fully opaque.
+        bool opaque = false;
     };
     /// The picture at `path` (relative to the assets folder) for drawing about `pixelWidth`
     /// pixels wide; empty when it cannot be loaded (logged once).
