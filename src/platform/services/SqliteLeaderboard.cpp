@@ -57,6 +57,12 @@ void SqliteLeaderboard::Open() {
     // instead of at every commit: a stored score survives the program's crash, and only a
     // power cut may lose the last ones, never damage the file.
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // The log stays for the next start instead of being folded into the file at close: the
+    // close then flushes nothing, and the next start's report appends to it without a flush
+    // either. The fold comes by itself once the log holds this many pages (about one start in
+    // fifty), which keeps the log under half a megabyte.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
 }
 
 void SqliteLeaderboard::StartAnew(const std::string& why) {
