@@ -1,10 +1,14 @@
 // The page side of the game, run before the program starts: the save folder kept in the
 // browser's persistent storage (IndexedDB through IDBFS, written back after every change and
 // before the page is hidden), sound unlocked by the first tap and quiet while the tab is
-// hidden, the share sheet, and the loading line.
+// hidden, the share sheet, the loading line, one page at a time playing with the save, and
+// what the page says when the game cannot start or go on.
 (function () {
   const DATA = '/data';
   const status = document.getElementById('status');
+  const notice = document.getElementById('notice');
+  const noticeText = document.getElementById('notice-text');
+  const again = document.getElementById('notice-again');
 
   Module['arguments'] = ['--assets', '/assets', '--data-dir', DATA];
   Module['canvas'] = document.getElementById('canvas');
@@ -19,20 +23,50 @@
     Module['menuShownAt'] = performance.now();
     if (status) status.classList.add('gone');
   };
+
+  // ---- What the page says when the game cannot start or go on ----
+  // `text` over the page; with `restart`, a button that loads the page (and the game) again.
+  function say(text, restart) {
+    if (!notice) return;
+    noticeText.textContent = text;
+    again.hidden = !restart;
+    notice.hidden = false;
+    if (status) status.style.visibility = 'hidden';
+  }
+  function unsay() {
+    if (notice) notice.hidden = true;
+    if (status) status.style.visibility = '';
+  }
+  if (again) again.addEventListener('click', () => location.reload());
+  // The program says why it stops on stderr, as "contrail: WHY" (a bad asset, a device that
+  // did not open); the page keeps the last such line to show it.
+  let why = '';
+  Module['printErr'] = (text) => {
+    console.warn(text);
+    const m = /^contrail: (.*)/.exec(text);
+    if (m) why = m[1];
+  };
+  // Called by the program when it has ended: a page cannot close itself, so it says so
+  // instead of leaving the last picture standing.
+  Module['ended'] = (code) => {
+    if (!code) say('The game has ended.', true);
+    else say(why ? 'The game stopped: ' + why : 'The game stopped.', true);
+  };
   Module['onAbort'] = (what) => {
-    if (!status) return;
-    status.classList.remove('gone');
-    status.textContent = 'The game stopped (' + what + '). Reload the page to play again.';
+    say('The game stopped (' + (what || 'an internal error') + ').', true);
   };
 
   // ---- Progress that stays ----
   let syncing = false;
-  let again = false;
+  let syncAgain = false;
   let queued = false;
+  // Whether this page holds the save (below): only then is the folder written back.
+  let holder = false;
   Module['syncs'] = 0;
   function writeBack() {
+    if (!holder) return;
     if (syncing) {
-      again = true;
+      syncAgain = true;
       return;
     }
     syncing = true;
@@ -40,8 +74,8 @@
       syncing = false;
       if (err) console.error('storage: cannot keep the save in the browser: ' + err);
       else Module['syncs']++;
-      if (again) {
-        again = false;
+      if (syncAgain) {
+        syncAgain = false;
         writeBack();
       }
     });
@@ -56,15 +90,51 @@
       writeBack();
     }, 0);
   }
+  // One page at a time plays with the save. Each page keeps a copy of the folder in memory
+  // and writes the whole of it back, so a second tab would undo the stars the first one
+  // earned (or bought with). A second page says why it waits, and starts by itself once the
+  // first one has closed. `then` runs once this page holds the save.
+  const OTHER_PAGE = 'The game is already open in another tab or window. Play on there, or ' +
+    'close it: the game then starts here.';
+  function holdSave(then) {
+    let held = false;
+    const hold = () => {
+      if (held) return;
+      held = true;
+      holder = true;
+      unsay();
+      then();
+    };
+    if (!navigator.locks) {
+      // Pages served without https (other than from this machine) have no locks.
+      console.warn('storage: this browser cannot keep a second tab from the save');
+      hold();
+      return;
+    }
+    // A page that has just closed (a reload) lets go a moment later: say nothing before then.
+    const waiting = setTimeout(() => say(OTHER_PAGE, false), 400);
+    navigator.locks.request('contrail-save', () => {
+      clearTimeout(waiting);
+      hold();
+      // Held for as long as the page lives.
+      return new Promise(() => {});
+    }).catch((e) => {
+      clearTimeout(waiting);
+      console.warn('storage: cannot keep a second tab from the save: ' + e);
+      hold();
+    });
+  }
   // The packed assets' loader is in the list already: add to it.
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(() => {
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency('contrail-data');
-    FS.syncfs(true, (err) => {
-      if (err) console.error('storage: cannot read the save from the browser: ' + err);
-      removeRunDependency('contrail-data');
+    holdSave(() => {
+      FS.syncfs(true, (err) => {
+        if (err) console.error('storage: cannot read the save from the browser: ' + err);
+        removeRunDependency('contrail-data');
+      });
     });
     const write = FS.write;
     FS.write = function (stream) {

@@ -36,6 +36,7 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     std::string error;
     if (!backend_->Open(error)) throw std::runtime_error(error);
 
+    if (!backend_->CanQuit()) options_.engine.canQuit = false;
     engine_ = std::make_unique<Engine>(options_.engine);
     backend_->Attach(*engine_);
     physics_ = std::make_unique<PhysicsWorld>();

@@ -1,5 +1,8 @@
 #include "app/App.h"
+#include "platform/backend/Backend.h"
 
 int main(int argc, char** argv) {
-    return App::Main(argc, argv);
+    const int status = App::Main(argc, argv);
+    Backend::Ended(status);
+    return status;
 }

@@ -29,6 +29,7 @@ TestDriver::TestDriver(Options options) {
     program.engine.assetsDir = options.assetsDir;
     program.engine.dataDir = options.dataDir;
     program.engine.seed = options.seed;
+    program.engine.canQuit = options.canQuit;
     program.services = options.services;
     program_ = std::make_unique<Program>(std::move(program));
 }

@@ -30,6 +30,8 @@ public:
         /// Recording services by default; Desktop runs the house ads (an interstitial drawn
         /// with its close control) and a leaderboard in the data folder, as the app does.
         ProgramOptions::Services services = ProgramOptions::Services::Recording;
+        /// Whether the game may end itself (not in a browser page).
+        bool canQuit = true;
     };
 
     TestDriver();

@@ -1,8 +1,12 @@
 // The browser build as a phone plays it: served from 127.0.0.1, driven in Chromium with
-// touch in a 390 x 844 viewport. Taps Play, holds and moves the joystick with one finger
-// while a second finger lands on it, checks the run on a screenshot and in the program's
-// report, pauses it by hiding the tab, plays the run to its end, reloads and finds the wallet and best score kept, then
-// goes offline and starts the game again from the service worker's cache.
+// touch in a 390 x 844 viewport. Finds that Escape and the Quit buttons leave the game
+// running (a page cannot close itself), taps Play, holds and moves the joystick with one
+// finger while a second finger lands on it, checks the run on a screenshot and in the
+// program's report, pauses it by hiding the tab, plays the run to its end, reloads and finds
+// the wallet and best score kept, opens a second tab that waits until the first one closes,
+// then goes offline and starts the game again from the service worker's cache. Last, a game
+// that stops on an error, at its start or later, says why on the page and offers to start
+// again.
 //
 // Usage: node page_test.mjs BUILD_WEB_DIR [SCREENSHOT.png]
 // Exits 77 (skipped, with one line saying why) when the build, the browser or its driver is
@@ -58,7 +62,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 // ---- Where things are on the screen, from the scene file ----
 // Canvas points (1080 x 1920, y up) of the centre of a named object: anchors, positions and
-// sizes walked down from the canvas, as the rect transforms place them.
+// sizes walked down from the canvas, as the rect transforms place them (centred pivots).
 const ui = JSON.parse(fs.readFileSync(path.join(here, '../../assets/scenes/ui.json'), 'utf8'));
 function canvasPoint(names) {
   let rect = { x: 0, y: 0, w: 1080, h: 1920 };
@@ -70,26 +74,43 @@ function canvasPoint(names) {
     const rt = (obj.components || []).find((c) => c.type === 'RectTransform') || {};
     const anchor = rt.anchor || [0.5, 0.5];
     const pos = obj.position || [0, 0];
-    const size = rt.size || [rect.w, rect.h];
-    at = { x: rect.x + anchor[0] * rect.w + pos[0], y: rect.y + anchor[1] * rect.h + pos[1] };
+    let size = rt.size || [rect.w, rect.h];
+    if (rt.stretch) {
+      // The parent's rectangle less `size` as margins.
+      size = [rect.w - size[0], rect.h - size[1]];
+      at = { x: rect.x + rect.w / 2 + pos[0], y: rect.y + rect.h / 2 + pos[1] };
+    } else {
+      at = { x: rect.x + anchor[0] * rect.w + pos[0], y: rect.y + anchor[1] * rect.h + pos[1] };
+    }
     rect = { x: at.x - size[0] / 2, y: at.y - size[1] / 2, w: size[0], h: size[1] };
     list = obj.children;
   }
   return at;
 }
-// The canvas's 9:16 area as the program lays it out in the page's canvas, and a canvas point
-// in page pixels.
+// A canvas point in page pixels, through where the program says its 9:16 area is on the
+// canvas (a banner strip may take a band of it).
 async function toPage(page, p) {
   const box = await page.locator('#canvas').boundingBox();
-  let w = box.width;
-  let h = box.height;
-  if (w * 16 > h * 9) w = (h * 9) / 16;
-  else h = (w * 16) / 9;
-  const x0 = box.x + (box.width - w) / 2;
-  const y0 = box.y + (box.height - h) / 2;
-  return { x: x0 + (p.x * w) / 1080, y: y0 + ((1920 - p.y) * h) / 1920 };
+  const { screen } = await report(page);
+  const k = box.width / screen.width;
+  const [x, y, w, h] = screen.area;
+  return { x: box.x + (x + (p.x * w) / 1080) * k, y: box.y + (y + ((1920 - p.y) * h) / 1920) * k };
 }
 
+const noticeShown = (page) => page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return !!n && !n.hidden;
+});
+const noticeText = (page) => page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return n ? n.innerText : '';
+});
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
+    configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 const report = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._contrail_report())));
 async function waitFor(page, what, test, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -128,22 +149,45 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
+const phone = {
+  viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+};
+// How many frames the program draws in half a second (a stopped one leaves its last picture
+// standing).
+async function framesIn(page) {
+  const before = (await report(page)).frames;
+  await page.waitForTimeout(500);
+  return (await report(page)).frames - before;
+}
+
 const browser = await chromium.launch(launchOptions(chromiumPath));
 try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2,
-  });
-  const page = await context.newPage();
+  const context = await browser.newContext(phone);
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
+  const watch = (p) => {
+    p.on('pageerror', (e) => errors.push(e.message));
+    p.on('console', (m) => {
+      if (m.type() === 'error') errors.push(m.text());
+    });
+    return p;
+  };
+  let page = watch(await context.newPage());
 
   const first = await openMenu(page);
   console.log(`menu shown ${first.menuAt.toFixed(0)} ms after the page started loading`);
   const menuShot = await page.screenshot();
   check((await report(page)).state === 'menu', 'the page opens on the menu');
+
+  // A page cannot close itself: Escape on the menu, and a tap where the desktop's Quit
+  // button is, leave the game on its menu.
+  await page.keyboard.press('Escape');
+  const menuQuit = await toPage(page, canvasPoint(['Canvas', 'Menu', 'Quit']));
+  await page.touchscreen.tap(menuQuit.x, menuQuit.y);
+  const menuFrames = await framesIn(page);
+  const afterQuit = await report(page);
+  check(menuFrames > 3 && afterQuit.state === 'menu' && !(await noticeShown(page)),
+    `Escape and the Quit button's place leave the menu running (${menuFrames} frames in ` +
+    `0.5 s, ${afterQuit.state})`);
 
   // Play, by touch.
   const play = await toPage(page, canvasPoint(['Canvas', 'Menu', 'Play']));
@@ -197,17 +241,18 @@ try {
 
   // Hiding the tab pauses the run and writes the save folder back; Resume plays on.
   const syncsBefore = await page.evaluate(() => Module.syncs);
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible',
-      configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(page, true);
   await waitFor(page, 'a pause when the tab is hidden', (r) => r.paused === true, 5);
   await page.waitForFunction((n) => Module.syncs > n, syncsBefore, { timeout: 5000 });
   check(true, 'hiding the tab pauses the run and writes the save folder back');
-  await setHidden(false);
+  await setHidden(page, false);
+  // The pause overlay's Quit is not there either: a tap on its place keeps the game paused.
+  const pauseQuit = await toPage(page, canvasPoint(['Pause', 'Panel', 'Quit']));
+  await page.touchscreen.tap(pauseQuit.x, pauseQuit.y);
+  const pausedFrames = await framesIn(page);
+  check(pausedFrames > 3 && (await report(page)).paused === true,
+    `a tap where the pause overlay's Quit would be keeps the game paused (${pausedFrames} ` +
+    'frames in 0.5 s)');
   const resume = await toPage(page, canvasPoint(['Pause', 'Panel', 'Resume']));
   await page.touchscreen.tap(resume.x, resume.y);
   await waitFor(page, 'the run again after Resume', (r) => !r.paused && r.state === 'run', 5);
@@ -233,6 +278,38 @@ try {
   });
   check(board > 0, `the local leaderboard is kept in the browser (${board} bytes)`);
 
+  // A second tab would keep its own copy of the save and write it back over the first
+  // tab's stars: it waits, saying why, and starts once the first has closed, from what the
+  // first one wrote last.
+  const second = watch(await context.newPage());
+  await second.goto(url);
+  await second.waitForFunction(() => document.getElementById('notice')?.hidden === false, null,
+    { timeout: 10000 }).catch(() => {});
+  const waitText = await noticeText(second);
+  check(/already open in another tab/.test(waitText) &&
+    !(await second.evaluate(() => Module.menuShownAt || Module.calledRun)),
+    `a second tab does not start beside the first (it says: ${waitText.trim()})`);
+  const syncsNow = await page.evaluate(() => Module.syncs);
+  await page.evaluate(() => FS.writeFile('/data/last-word', 'first tab'));
+  await page.waitForFunction((n) => Module.syncs > n, syncsNow, { timeout: 5000 });
+  await setHidden(second, true);
+  await setHidden(second, false);
+  await page.close();
+  await second.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
+  const taken = await report(second);
+  const lastWord = await second.evaluate(() => {
+    try {
+      return FS.readFile('/data/last-word', { encoding: 'utf8' });
+    } catch {
+      return '';
+    }
+  });
+  check(taken.hiScore === back.hiScore && taken.stars === back.stars &&
+    lastWord === 'first tab' && !(await noticeShown(second)),
+    `once the first tab closes the second starts with its save (${taken.hiScore}, ` +
+    `${taken.stars}, "${lastWord}")`);
+  page = second;
+
   // Offline: the service worker starts the game from its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await context.setOffline(true);
@@ -244,6 +321,68 @@ try {
 
   const real = errors.filter((e) => !/GL Driver Message|ScriptProcessorNode/.test(e));
   check(real.length === 0, `no errors on the page${real.length ? ': ' + real.join(' | ') : ''}`);
+  await context.close();
+
+  // A game that stops on an error says why on the page, in place of "Loading…" or its last
+  // picture, and offers to start again. Each case in a fresh browser profile; the bad scene
+  // file is made in the page's own copy of the assets, so a new start finds the good one.
+  const badScene = () => FS.writeFile('/assets/scenes/game.json', '{ "objects": [');
+  const stops = [
+    { what: 'a bad scene file at the start', start: badScene },
+    {
+      what: 'a bad scene file when the run goes home',
+      later: async (p) => {
+        await p.evaluate(badScene);
+        const tap = async (names) => {
+          const c = await toPage(p, canvasPoint(names));
+          await p.touchscreen.tap(c.x, c.y);
+        };
+        await tap(['Canvas', 'Menu', 'Play']);
+        await waitFor(p, 'a run', (r) => r.state === 'run', 5);
+        await tap(['Canvas', 'Run', 'Pause']);
+        await waitFor(p, 'the pause', (r) => r.paused === true, 5);
+        await tap(['Pause', 'Panel', 'Home']);
+      },
+    },
+  ];
+  // The server went away with the offline start.
+  const again = await serve(root);
+  const againUrl = `http://127.0.0.1:${again.address().port}/`;
+  for (const stop of stops) {
+    const ctx = await browser.newContext(phone);
+    try {
+      if (stop.start) {
+        await ctx.addInitScript(`window.Module = { onRuntimeInitialized: ${stop.start} };`);
+      }
+      const p = await ctx.newPage();
+      await p.goto(againUrl);
+      if (stop.later) {
+        await p.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
+        await stop.later(p);
+      }
+      await p.waitForFunction(() => document.getElementById('notice')?.hidden === false, null,
+        { timeout: 15000 }).catch(() => {});
+      const text = (await noticeText(p)).trim();
+      const loading = await p.evaluate(() => {
+        const s = document.getElementById('status');
+        return !s.classList.contains('gone') && s.style.visibility !== 'hidden';
+      });
+      const button = p.locator('#notice-again');
+      check(/stopped: .*game\.json/.test(text) && !loading && (await button.isVisible()),
+        `${stop.what}: the page says why and offers to start again (${text.split('\n')[0]})`);
+      if (stop.later) {
+        await button.click();
+        await p.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
+        check((await report(p)).state === 'menu' && !(await noticeShown(p)),
+          `${stop.what}: Start again starts the game again`);
+      }
+    } catch (e) {
+      check(false, `${stop.what}: ${e.message}`);
+    } finally {
+      await ctx.close();
+    }
+  }
+  again.close();
 } catch (e) {
   console.log(`FAIL ${e.message}`);
   failures++;

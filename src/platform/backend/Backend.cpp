@@ -35,3 +35,9 @@ void Backend::Detach(Engine& engine) {
 std::string Backend::DataFolder() {
     return SdlHost::PrefPath();
 }
+
+void Backend::Ended([[maybe_unused]] int status) {
+#ifdef __EMSCRIPTEN__
+    WebBackend::Ended(status);
+#endif
+}

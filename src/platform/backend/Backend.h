@@ -36,6 +36,9 @@ public:
     /// Seconds between two refreshes of the display the game shows on (1/60 headless).
     virtual double DisplayInterval() const { return 1.0 / 60; }
     virtual bool Headless() const = 0;
+    /// Whether the program may end itself (its Quit buttons, Back on the main menu): a
+    /// desktop program may; a browser page may not, since a page cannot close itself.
+    virtual bool CanQuit() const { return true; }
     /// Calls `frame` once per frame until it returns false. Here a plain loop; a browser
     /// page instead hands each call to the browser's frame callback and returns at once
     /// without coming back, so `frame` must own (or outlive-reference) what it uses.
@@ -47,6 +50,9 @@ public:
     /// The app's persistent data folder (the same for every backend: a headless run saves
     /// where a window's does) without a trailing slash; "" when the system has none.
     static std::string DataFolder();
+    /// The program has ended with exit `status` (not 0: its last line on stderr said why).
+    /// A browser page says so on the page and offers to start again; elsewhere nothing.
+    static void Ended(int status);
 
     InputSystem& input() { return input_; }
     Renderer& renderer() { return renderer_; }

@@ -2,16 +2,31 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
+#include <exception>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/Report.h"
 
+namespace {
+// The page's backend (one at a time), for the report.
+WebBackend* shown = nullptr;
+}  // namespace
+
 // What `--report` prints on a desktop, for the page (and the browser test) to read between
-// frames: Module._contrail_report() gives the JSON text.
+// frames: Module._contrail_report() gives the JSON text. With it, where the game's 9:16 area
+// is on the canvas, in the canvas's pixels, for taps aimed at a button.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* contrail_report() {
     static std::string text;
     nlohmann::json report = nlohmann::json::object();
     Report::Write(report);
+    if (shown) {
+        const ScreenLayout l = shown->renderer().Layout();
+        report["screen"] = {{"width", l.width},
+                            {"height", l.height},
+                            {"area", {l.areaX, l.areaY, l.areaW, l.areaH}}};
+    }
     text = report.dump();
     return text.c_str();
 }
@@ -29,9 +44,12 @@ WindowOptions ForPage(WindowOptions o) {
 }
 }  // namespace
 
-WebBackend::WebBackend(WindowOptions options) : SdlBackend(ForPage(std::move(options))) {}
+WebBackend::WebBackend(WindowOptions options) : SdlBackend(ForPage(std::move(options))) {
+    shown = this;
+}
 
 WebBackend::~WebBackend() {
+    if (shown == this) shown = nullptr;
     emscripten_cancel_main_loop();
 }
 
@@ -44,8 +62,21 @@ void WebBackend::RunLoop(std::function<bool()> frame) {
 
 void WebBackend::Step(void* self) {
     auto* backend = static_cast<WebBackend*>(self);
-    if (!backend->frame_()) {
+    bool more = false;
+    try {
+        more = backend->frame_();
+    } catch (const std::exception& e) {
+        // The frames run outside Main's own error handling: say here what it says of an
+        // error that ends the program.
+        std::fprintf(stderr, "contrail: %s\n", e.what());
+        Log::ToFile(std::string("contrail: ") + e.what());
         emscripten_cancel_main_loop();
+        Ended(1);
+        return;
+    }
+    if (!more) {
+        emscripten_cancel_main_loop();
+        Ended(0);
         return;
     }
     // The page takes away its loading line once the first frame (the menu) is drawn.
@@ -55,6 +86,14 @@ void WebBackend::Step(void* self) {
             if (Module['firstFrame']) Module['firstFrame']();
         });
     }
+}
+
+void WebBackend::Ended(int status) {
+    EM_ASM(
+        {
+            if (Module['ended']) Module['ended']($0);
+        },
+        status);
 }
 
 void WebBackend::Reword(SDL_Event& event) {
