@@ -8,6 +8,7 @@
   const status = document.getElementById('status');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
+  const noticeDetail = document.getElementById('notice-detail');
   const again = document.getElementById('notice-again');
 
   Module['arguments'] = ['--assets', '/assets', '--data-dir', DATA];
@@ -25,10 +26,12 @@
   };
 
   // ---- What the page says when the game cannot start or go on ----
-  // `text` over the page; with `restart`, a button that loads the page (and the game) again.
-  function say(text, restart) {
+  // `text` over the page, `detail` under it; with `restart`, a button that loads the page
+  // (and the game) again.
+  function say(text, detail, restart) {
     if (!notice) return;
     noticeText.textContent = text;
+    noticeDetail.textContent = detail;
     again.hidden = !restart;
     notice.hidden = false;
     if (status) status.style.visibility = 'hidden';
@@ -49,11 +52,10 @@
   // Called by the program when it has ended: a page cannot close itself, so it says so
   // instead of leaving the last picture standing.
   Module['ended'] = (code) => {
-    if (!code) say('The game has ended.', true);
-    else say(why ? 'The game stopped: ' + why : 'The game stopped.', true);
+    say(code ? 'The game stopped.' : 'The game has ended.', code ? why : '', true);
   };
   Module['onAbort'] = (what) => {
-    say('The game stopped (' + (what || 'an internal error') + ').', true);
+    say('The game stopped.', String(what || ''), true);
   };
 
   // ---- Progress that stays ----
@@ -94,8 +96,6 @@
   // and writes the whole of it back, so a second tab would undo the stars the first one
   // earned (or bought with). A second page says why it waits, and starts by itself once the
   // first one has closed. `then` runs once this page holds the save.
-  const OTHER_PAGE = 'The game is already open in another tab or window. Play on there, or ' +
-    'close it: the game then starts here.';
   function holdSave(then) {
     let held = false;
     const hold = () => {
@@ -112,7 +112,8 @@
       return;
     }
     // A page that has just closed (a reload) lets go a moment later: say nothing before then.
-    const waiting = setTimeout(() => say(OTHER_PAGE, false), 400);
+    const waiting = setTimeout(() => say('The game is already open in another tab or window.',
+      'Play on there, or close it: the game then starts here.', false), 400);
     navigator.locks.request('contrail-save', () => {
       clearTimeout(waiting);
       hold();

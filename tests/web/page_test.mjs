@@ -288,7 +288,7 @@ try {
   const waitText = await noticeText(second);
   check(/already open in another tab/.test(waitText) &&
     !(await second.evaluate(() => Module.menuShownAt || Module.calledRun)),
-    `a second tab does not start beside the first (it says: ${waitText.trim()})`);
+    `a second tab does not start beside the first (it says: ${waitText.replace(/\s+/g, ' ')})`);
   const syncsNow = await page.evaluate(() => Module.syncs);
   await page.evaluate(() => FS.writeFile('/data/last-word', 'first tab'));
   await page.waitForFunction((n) => Module.syncs > n, syncsNow, { timeout: 5000 });
@@ -368,8 +368,8 @@ try {
         return !s.classList.contains('gone') && s.style.visibility !== 'hidden';
       });
       const button = p.locator('#notice-again');
-      check(/stopped: .*game\.json/.test(text) && !loading && (await button.isVisible()),
-        `${stop.what}: the page says why and offers to start again (${text.split('\n')[0]})`);
+      check(/stopped\.\s+\S*game\.json: /.test(text) && !loading && (await button.isVisible()),
+        `${stop.what}: the page says why and offers to start again (${text.replace(/\s+/g, ' ')})`);
       if (stop.later) {
         await button.click();
         await p.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
