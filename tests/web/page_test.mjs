@@ -285,15 +285,18 @@ try {
   await second.goto(url);
   await second.waitForFunction(() => document.getElementById('notice')?.hidden === false, null,
     { timeout: 10000 }).catch(() => {});
-  const waitText = await noticeText(second);
-  check(/already open in another tab/.test(waitText) &&
-    !(await second.evaluate(() => Module.menuShownAt || Module.calledRun)),
-    `a second tab does not start beside the first (it says: ${waitText.replace(/\s+/g, ' ')})`);
   const syncsNow = await page.evaluate(() => Module.syncs);
   await page.evaluate(() => FS.writeFile('/data/last-word', 'first tab'));
   await page.waitForFunction((n) => Module.syncs > n, syncsNow, { timeout: 5000 });
+  // Hidden, a page writes its copy back: the waiting one has none to write.
   await setHidden(second, true);
+  await page.waitForTimeout(300);
   await setHidden(second, false);
+  const waitText = await noticeText(second);
+  check(/already open in another tab/.test(waitText) &&
+    !(await second.evaluate(() => Module.menuShownAt || Module.calledRun || Module.syncs)),
+    `a second tab neither starts nor writes beside the first (it says: ` +
+    `${waitText.replace(/\s+/g, ' ')})`);
   await page.close();
   await second.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
   const taken = await report(second);
