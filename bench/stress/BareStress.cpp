@@ -122,6 +122,8 @@ struct Screen {
         }
         sprite = SDL_CreateTextureFromSurface(renderer, s);
         SDL_FreeSurface(s);
+        // Sampled as the engine samples its pictures, so both sides rasterise the same work.
+        SDL_SetTextureScaleMode(sprite, SDL_ScaleModeLinear);
     }
     ~Screen() {
         SDL_DestroyTexture(sprite);
