@@ -1,8 +1,6 @@
 #include "progress/GameManager.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -163,24 +161,7 @@ void GameManager::ReportSaveFailure(const storage::WriteResult& failure) {
     GameManager& owner = instance ? *instance : *this;
     if (owner.failuresLogged_.insert(failure.cause).second)
         Log::Error("save failed: " + failure.error);
-    std::string why;
-    switch (failure.err) {
-        case ENOSPC:
-        case EDQUOT:
-            why = "the disk is full";
-            break;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            why = "its folder can't be written to";
-            break;
-        case EISDIR:
-            why = "a folder stands in its place";
-            break;
-        default:
-            why = std::strerror(failure.err);
-    }
-    ShowSaveNotice("Your progress can't be saved: " + why + ".");
+    ShowSaveNotice("Your progress can't be saved: " + storage::PlainCause(failure) + ".");
 }
 
 void GameManager::ShowSaveNotice(const std::string& text) {

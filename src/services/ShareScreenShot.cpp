@@ -61,12 +61,17 @@ Routine ShareScreenShot::ShareScreenshot() {
     isProcessing = true;
     co_await WaitForEndOfFrame();
     bool written = false;
+    // Why the file could not be written, for the player: empty when it was written, or
+    // when the screen could not be read.
+    std::string why;
     try {
         const std::vector<uint8_t> png = ScreenGrab::CapturePng();
         destination =
             Engine::Current().options().dataDir + "/" + Clock::FileStamp(Clock::Now()) + ".png";
-        if (!storage::WriteFileAtomic(destination, png))
-            throw std::runtime_error(destination + ": cannot write the screenshot");
+        if (const storage::WriteResult w = storage::WriteFileAtomic(destination, png); !w) {
+            why = storage::PlainCause(w);
+            throw std::runtime_error("cannot write the screenshot: " + w.error);
+        }
         written = true;
         ServicesReport::Get().lastScreenshot = destination;
         ShareMethode();
@@ -74,8 +79,9 @@ Routine ShareScreenShot::ShareScreenshot() {
         Toast::Show("Screenshot saved: " + destination + "\nShare text copied to the clipboard");
     } catch (const std::exception& e) {
         Log::Error(std::string("ShareScreenShot: share stopped: ") + e.what());
-        Toast::Show(written ? "Screenshot saved: " + destination + "\nIt could not be shared"
-                            : "The screenshot could not be saved");
+        Toast::Show(written       ? "Screenshot saved: " + destination + "\nIt could not be shared"
+                    : why.empty() ? "The screenshot could not be saved"
+                                  : "The screenshot could not be saved: " + why + ".");
     }
     isProcessing = false;
 }

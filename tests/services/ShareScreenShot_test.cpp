@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -233,10 +234,40 @@ TEST_F(SharingWithoutADataFolder, AFailedWriteEndsTheRoutine) {
     driver.Step();
     EXPECT_FALSE(share->IsProcessing());
     EXPECT_EQ(Started(), 0);
-    EXPECT_TRUE(Logged("cannot write the screenshot"));
+    EXPECT_TRUE(Logged("cannot write the screenshot: "));
     EXPECT_EQ(ServicesReport::Get().lastScreenshot, "");
     ASSERT_NE(Toast::Current(), nullptr);
-    EXPECT_EQ(Toast::Current()->Showing(), "The screenshot could not be saved");
+    EXPECT_EQ(Toast::Current()->Showing(),
+              "The screenshot could not be saved: its folder is missing.");
+}
+
+// The player reads why the picture was not saved, as for a save; the log has the system's
+// own words.
+TEST_F(Sharing, AFailedWriteSaysWhyOnScreenAndInTheLog) {
+    struct Case {
+        storage::Step step;
+        int err;
+        const char* logged;
+        const char* shown;
+    } cases[] = {
+        {storage::Step::write, ENOSPC, "No space left on device",
+         "The screenshot could not be saved: the disk is full."},
+        {storage::Step::create, EROFS, "Read-only file system",
+         "The screenshot could not be saved: its folder can't be written to."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Log::Clear();
+        storage::InjectFailure(c.step, c.err);
+        share->ButtonShare();
+        driver.Step();
+        storage::InjectFailure(c.step, 0);
+        EXPECT_EQ(Started(), 0);
+        EXPECT_TRUE(Logged(c.logged));
+        ASSERT_NE(Toast::Current(), nullptr);
+        EXPECT_EQ(Toast::Current()->Showing(), c.shown);
+        EXPECT_TRUE(Pngs(driver.dataDir()).empty()) << "no part of the picture is left";
+    }
 }
 
 }  // namespace

@@ -196,6 +196,25 @@ WriteResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> by
     }
 }
 
+std::string PlainCause(const WriteResult& failure) {
+    switch (failure.err) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "its folder can't be written to";
+        case EISDIR:
+            return "a folder stands in its place";
+        case ENOENT:
+        case ENOTDIR:
+            return "its folder is missing";
+        default:
+            return std::strerror(failure.err);
+    }
+}
+
 WriteResult ProbeWritable(const std::string& path) {
     try {
         std::string temp;

@@ -68,6 +68,9 @@ ReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes = kDefaul
 /// "." + file name + ".XXXXXX" beside the target (see RemoveStaleTemporaries).
 WriteResult WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes);
 
+/// Why a write failed, in words for the player's screen ("the disk is full").
+std::string PlainCause(const WriteResult& failure);
+
 /// Whether WriteFileAtomic could replace `path` now: makes and removes a temporary file beside
 /// it, as a write would.
 WriteResult ProbeWritable(const std::string& path);
