@@ -96,6 +96,8 @@
   // and writes the whole of it back, so a second tab would undo the stars the first one
   // earned (or bought with). A second page says why it waits, and starts by itself once the
   // first one has closed. `then` runs once this page holds the save.
+  const OTHER_PAGE = ['The game is already open in another tab or window.',
+    'Play on there, or close it: the game then starts here.'];
   function holdSave(then) {
     let held = false;
     const hold = () => {
@@ -105,25 +107,56 @@
       unsay();
       then();
     };
-    if (!navigator.locks) {
-      // Pages served without https (other than from this machine) have no locks.
+    if (navigator.locks) {
+      // A page that has just closed (a reload) lets go a moment later: say nothing before.
+      const waiting = setTimeout(() => say(...OTHER_PAGE, false), 400);
+      navigator.locks.request('contrail-save', () => {
+        clearTimeout(waiting);
+        hold();
+        // Held for as long as the page lives.
+        return new Promise(() => {});
+      }).catch((e) => {
+        clearTimeout(waiting);
+        console.warn('storage: cannot keep a second tab from the save: ' + e);
+        hold();
+      });
+    } else if (window.BroadcastChannel) {
+      askOtherPages(hold);
+    } else {
       console.warn('storage: this browser cannot keep a second tab from the save');
       hold();
-      return;
     }
-    // A page that has just closed (a reload) lets go a moment later: say nothing before then.
-    const waiting = setTimeout(() => say('The game is already open in another tab or window.',
-      'Play on there, or close it: the game then starts here.', false), 400);
-    navigator.locks.request('contrail-save', () => {
-      clearTimeout(waiting);
-      hold();
-      // Held for as long as the page lives.
-      return new Promise(() => {});
-    }).catch((e) => {
-      clearTimeout(waiting);
-      console.warn('storage: cannot keep a second tab from the save: ' + e);
-      hold();
-    });
+  }
+  // Without locks (a page served by plain http from another machine) the game's pages ask
+  // each other on a channel: the page that holds the save answers, and of two pages asking
+  // at once the one that started first goes ahead. A waiting page asks again each second, so
+  // it also starts after the other page was closed without a word (a crash, a killed tab).
+  function askOtherPages(hold) {
+    const channel = new BroadcastChannel('contrail-save');
+    const me = { at: performance.timeOrigin + performance.now(), id: Math.random() };
+    const first = (o) => o.at < me.at || (o.at === me.at && o.id < me.id);
+    let holding = false;
+    let asking = 0;
+    const ask = () => {
+      channel.postMessage({ type: 'ask', at: me.at, id: me.id });
+      asking = setTimeout(() => {
+        asking = 0;
+        holding = true;
+        hold();
+      }, 300);
+    };
+    const wait = () => {
+      clearTimeout(asking);
+      asking = 0;
+      say(...OTHER_PAGE, false);
+      setTimeout(ask, 1000);
+    };
+    channel.onmessage = ({ data }) => {
+      if (data.type === 'ask' && holding) channel.postMessage({ type: 'here' });
+      else if (data.type === 'ask' && asking && first(data)) wait();
+      else if (data.type === 'here' && asking) wait();
+    };
+    ask();
   }
   // The packed assets' loader is in the list already: add to it.
   Module['preRun'] = Module['preRun'] || [];

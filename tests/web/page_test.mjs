@@ -160,17 +160,57 @@ async function framesIn(page) {
   return (await report(page)).frames - before;
 }
 
+// Errors the watched pages report.
+const errors = [];
+function watch(p) {
+  p.on('pageerror', (e) => errors.push(e.message));
+  p.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  return p;
+}
+
+// Opens a second tab of the game beside `first` in `context` and checks that it waits
+// without starting or writing anything back, then closes `first` and checks that the second
+// starts with the save as `first` left it. Returns the second tab.
+async function secondTab(context, first, at, what) {
+  const kept = await report(first);
+  const second = watch(await context.newPage());
+  await second.goto(at);
+  await second.waitForFunction(() => document.getElementById('notice')?.hidden === false, null,
+    { timeout: 10000 }).catch(() => {});
+  const syncsNow = await first.evaluate(() => Module.syncs);
+  await first.evaluate(() => FS.writeFile('/data/last-word', 'first tab'));
+  await first.waitForFunction((n) => Module.syncs > n, syncsNow, { timeout: 5000 });
+  // Hidden, a page writes its copy back: the waiting one has none to write.
+  await setHidden(second, true);
+  await second.waitForTimeout(300);
+  await setHidden(second, false);
+  const waitText = await noticeText(second);
+  check(/already open in another tab/.test(waitText) &&
+    !(await second.evaluate(() => Module.menuShownAt || Module.calledRun || Module.syncs)),
+    `${what} neither starts nor writes beside the first (it says: ` +
+    `${waitText.replace(/\s+/g, ' ')})`);
+  await first.close();
+  await second.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
+  const taken = await report(second);
+  const lastWord = await second.evaluate(() => {
+    try {
+      return FS.readFile('/data/last-word', { encoding: 'utf8' });
+    } catch {
+      return '';
+    }
+  });
+  check(taken.hiScore === kept.hiScore && taken.stars === kept.stars &&
+    lastWord === 'first tab' && !(await noticeShown(second)),
+    `${what}: once the first tab closes the second starts with its save (${taken.hiScore}, ` +
+    `${taken.stars}, "${lastWord}")`);
+  return second;
+}
+
 const browser = await chromium.launch(launchOptions(chromiumPath));
 try {
   const context = await browser.newContext(phone);
-  const errors = [];
-  const watch = (p) => {
-    p.on('pageerror', (e) => errors.push(e.message));
-    p.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-    });
-    return p;
-  };
   let page = watch(await context.newPage());
 
   const first = await openMenu(page);
@@ -280,38 +320,19 @@ try {
 
   // A second tab would keep its own copy of the save and write it back over the first
   // tab's stars: it waits, saying why, and starts once the first has closed, from what the
-  // first one wrote last.
-  const second = watch(await context.newPage());
-  await second.goto(url);
-  await second.waitForFunction(() => document.getElementById('notice')?.hidden === false, null,
-    { timeout: 10000 }).catch(() => {});
-  const syncsNow = await page.evaluate(() => Module.syncs);
-  await page.evaluate(() => FS.writeFile('/data/last-word', 'first tab'));
-  await page.waitForFunction((n) => Module.syncs > n, syncsNow, { timeout: 5000 });
-  // Hidden, a page writes its copy back: the waiting one has none to write.
-  await setHidden(second, true);
-  await page.waitForTimeout(300);
-  await setHidden(second, false);
-  const waitText = await noticeText(second);
-  check(/already open in another tab/.test(waitText) &&
-    !(await second.evaluate(() => Module.menuShownAt || Module.calledRun || Module.syncs)),
-    `a second tab neither starts nor writes beside the first (it says: ` +
-    `${waitText.replace(/\s+/g, ' ')})`);
-  await page.close();
-  await second.waitForFunction(() => window.Module && Module.menuShownAt, null, { timeout: 30000 });
-  const taken = await report(second);
-  const lastWord = await second.evaluate(() => {
-    try {
-      return FS.readFile('/data/last-word', { encoding: 'utf8' });
-    } catch {
-      return '';
-    }
+  // first one wrote last. Where the browser has no Web Locks (plain http from another
+  // machine) the pages ask each other instead.
+  page = await secondTab(context, page, url, 'a second tab');
+  const bare = await browser.newContext(phone);
+  await bare.addInitScript(() => {
+    Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
   });
-  check(taken.hiScore === back.hiScore && taken.stars === back.stars &&
-    lastWord === 'first tab' && !(await noticeShown(second)),
-    `once the first tab closes the second starts with its save (${taken.hiScore}, ` +
-    `${taken.stars}, "${lastWord}")`);
-  page = second;
+  const bareFirst = watch(await bare.newPage());
+  await bareFirst.goto(url);
+  await bareFirst.waitForFunction(() => window.Module && Module.menuShownAt, null,
+    { timeout: 30000 });
+  await secondTab(bare, bareFirst, url, 'without Web Locks, a second tab');
+  await bare.close();
 
   // Offline: the service worker starts the game from its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
