@@ -30,8 +30,14 @@ bool IsDamage(int code) {
 
 SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
     : path_(path), signedIn_(signedIn) {
+    // A database made now holds nothing yet that a power cut could take, so it is set up
+    // without waiting for the disk; one cut short reads as damaged and is made anew.
+    std::error_code ec;
+    const bool fresh = !std::filesystem::exists(path_, ec) || std::filesystem::is_empty(path_, ec);
     Open();
+    if (fresh) sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     Outcome o = SetUp();
+    if (fresh) sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (o == Outcome::Failed && IsDamage(sqlite3_errcode(db_))) {
         StartAnew(sqlite3_errmsg(db_));
         o = SetUp();
