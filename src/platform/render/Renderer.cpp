@@ -153,7 +153,11 @@ void Renderer::Compose() {
     std::optional<Rgba32> clear = skyCleared ? camera->background : Rgba32{0, 0, 0, 255};
     if (hidden && areaFills) clear.reset();
     out_->BeginFrame(assetsDir, clear);
-    out_->SetClip(&area);
+    // A clip as large as the screen clips nothing; left off, the rasteriser need not cut
+    // each sprite that crosses the screen's edge along the clip's edges too.
+    const PixelRect screen{0, 0, static_cast<float>(layout.width),
+                           static_cast<float>(layout.height)};
+    out_->SetClip(area == screen ? nullptr : &area);
     if (!hidden) DrawWorld(scene, layout, skyCleared);
     DrawCanvases(scene, layout, false);
     if (layout.strip != ScreenLayout::Strip::none) {
@@ -236,9 +240,10 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
     const Vec2 eye = camera->transform().Position().xy();
     const float cx = layout.areaX + layout.areaW / 2, cy = layout.areaY + layout.areaH / 2;
     auto toPixel = [&](Vec2 w) { return Vec2{cx + (w.x - eye.x) * ppu, cy - (w.y - eye.y) * ppu}; };
-    auto visible = [&](Vec2 p, float radius) {
-        return p.x + radius >= layout.areaX && p.x - radius <= layout.areaX + layout.areaW &&
-               p.y + radius >= layout.areaY && p.y - radius <= layout.areaY + layout.areaH;
+    // Whether a box `halfW` x `halfH` either side of `p` reaches into the 9:16 area.
+    auto visible = [&](Vec2 p, float halfW, float halfH) {
+        return p.x + halfW >= layout.areaX && p.x - halfW <= layout.areaX + layout.areaW &&
+               p.y + halfH >= layout.areaY && p.y - halfH <= layout.areaY + layout.areaH;
     };
 
     for (const WorldItem& item : WorldInOrder(scene)) {
@@ -250,7 +255,14 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                   h = s->size.y * std::fabs(scale.y) * ppu;
             if (w < 0.5f || h < 0.5f) continue;
             Vec2 at = toPixel(t.Position().xy());
-            if (!visible(at, 0.75f * std::max(w, h))) continue;
+            // Half the diagonal reaches as far as the sprite does however it is turned; one
+            // within it is tried with the box around its turned outline. A sprite that misses
+            // the area draws nothing, yet each one drawn costs the rasteriser its set-up.
+            const float reach = 0.5f * std::sqrt(w * w + h * h);
+            if (!visible(at, reach, reach)) continue;
+            const Vec2 nose = t.Right();
+            const float c = std::fabs(nose.x), sn = std::fabs(nose.y);
+            if (!visible(at, (w * c + h * sn) / 2, (w * sn + h * c) / 2)) continue;
             DeviceTexture tex = out_->Picture(s->sprite->path, w);
             if (!tex) continue;
             out_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
@@ -261,7 +273,7 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                 float size = (e->startSize + (e->endSize - e->startSize) * k) * p.scale * ppu;
                 if (size < 0.5f) continue;
                 Vec2 at = toPixel(p.position);
-                if (!visible(at, size)) continue;
+                if (!visible(at, size, size)) continue;
                 DeviceTexture tex =
                     e->texture ? out_->Picture(e->texture->path, size) : out_->Dot();
                 if (!tex) tex = out_->Dot();

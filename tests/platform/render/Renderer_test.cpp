@@ -425,7 +425,7 @@ TEST(RendererTest, TheHouseBannerLeavesTheCornerIndicatorsInView) {
 
 namespace {
 // A small off-screen target that counts as a window: every frame reaches it, and it counts
-// the frames begun and presented.
+// the frames begun and presented and the pictures drawn.
 class CountingScreen : public SdlRenderDevice {
 public:
     CountingScreen() : SdlRenderDevice(108, 192) {}
@@ -434,10 +434,50 @@ public:
         ++begun;
         SdlRenderDevice::BeginFrame(assetsDir, clear);
     }
+    void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
+              float degreesClockwise, bool flipX, bool flipY) override {
+        ++drawn;
+        SdlRenderDevice::Draw(texture, to, tint, blend, degreesClockwise, flipX, flipY);
+    }
     void Present() override { ++presented; }
-    int begun = 0, presented = 0;
+    int begun = 0, presented = 0, drawn = 0;
 };
 }  // namespace
+
+// A sprite is drawn when its turned outline reaches into the view and skipped when it lies
+// wholly outside, however it is turned: the view is 6 x 10.67 units at 18 px a unit here, its
+// right edge at x = 3 and its top at y = 5.33, and the pill is 3 x 0.5.
+TEST(RendererTest, ASpriteIsDrawnOnlyWhenItsTurnedOutlineReachesTheView) {
+    struct Case {
+        const char* what;
+        float x, y, degrees;
+        bool drawn;
+        int probeX, probeY;  // a pixel it covers, when drawn
+    } cases[] = {
+        {"flat, its end inside the right edge", 4.2f, 0, 0, true, 106, 96},
+        {"flat, wholly beyond the right edge", 4.6f, 0, 0, false, 0, 0},
+        {"upright, just beyond the right edge", 3.3f, 0, 90, false, 0, 0},
+        {"upright, its end hanging in from above", 0, 6.33f, 90, true, 54, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingScreen screen;
+        TestDriver driver;
+        driver.LoadSceneText(R"({"objects": [
+          {"name": "Camera", "components": [{"type": "Camera", "background": [100, 100, 100, 255]}]},
+          {"name": "Pill", "components": [{"type": "SpriteRenderer",
+            "sprite": "sprites/ui/button_bg.svg", "size": [3, 0.5], "color": [255, 0, 0, 255]}]}]})");
+        driver.renderer().UseDevice(&screen);
+        GameObject* pill = driver.Find("Pill");
+        pill->transform().SetPosition({c.x, c.y, 0});
+        pill->transform().SetRotation(c.degrees);
+        driver.Step();
+        EXPECT_EQ(screen.drawn, c.drawn ? 1 : 0);
+        if (c.drawn) {
+            EXPECT_TRUE(Near(Capture(driver).At(c.probeX, c.probeY), {255, 0, 0}));
+        }
+    }
+}
 
 // A window paced to the display leaves undone a frame that would draw what it shows: a menu
 // or a paused run standing still costs next to nothing. Anything that changes the picture,
