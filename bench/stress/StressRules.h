@@ -5,6 +5,8 @@
 // moved to a fresh spot in the ring after the step. Plain numbers only: no engine code.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -64,14 +66,27 @@ inline Spot TargetVelocity(Spot p) {
     return {-p.y * k, p.x * k};
 }
 
+/// Tells `perf record --control fifo:F -D -1` (F named by CONTRAIL_PERF_CONTROL) to sample
+/// from now on ("enable") or no more ("disable"), so a profile holds the measured steps only.
+inline void TellPerf(const char* command) {
+    const char* fifo = std::getenv("CONTRAIL_PERF_CONTROL");
+    if (!fifo) return;
+    if (std::FILE* f = std::fopen(fifo, "w")) {
+        std::fputs(command, f);
+        std::fclose(f);
+    }
+}
+
 /// Under callgrind, counts only the measured steps: the counts start from zero here...
 inline void MeasureStart() {
 #ifdef CALLGRIND_ZERO_STATS
     CALLGRIND_ZERO_STATS;
 #endif
+    TellPerf("enable\n");
 }
 /// ...and stop here, so the profile's total is the measured steps' instructions.
 inline void MeasureEnd() {
+    TellPerf("disable\n");
 #ifdef CALLGRIND_TOGGLE_COLLECT
     CALLGRIND_TOGGLE_COLLECT;
 #endif
