@@ -14,6 +14,7 @@
 #include "platform/services/RecordingJavaBridge.h"
 #include "platform/services/RecordingLeaderboard.h"
 #include "platform/services/ScreenGrab.h"
+#include "services/GooglePlayManager.h"
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {
     RegisterGameModules();
@@ -81,6 +82,12 @@ Program::~Program() {
 }
 
 void Program::FinishServices() {
+    // A player closes a window; a run without one is a tool's and ends where it was told.
+    // Once: the destructor finishes again.
+    if (!options_.headless && !endedRunReported_)
+        if (GooglePlayManager* reporter = GooglePlayManager::singleton.get())
+            reporter->ReportEndedRun();
+    endedRunReported_ = true;
     if (desktop_) desktop_->FinishReports();
 }
 

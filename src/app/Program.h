@@ -81,8 +81,10 @@ public:
     void Frame(float dt);
     /// The game time of the input script's last command (0 without a script).
     double ScriptEnd() const { return scriptEnd_; }
-    /// At the end of a run, while the engine still runs: the services finish what they
-    /// queued (one bounded wait for the desktop leaderboard). Also done on destruction.
+    /// At the end of a run, while the engine still runs: in a window, a run that has ended
+    /// is reported to the leaderboard (no scene load comes to report it); then the services
+    /// finish what they queued (one bounded wait for the desktop leaderboard). Also done on
+    /// destruction.
     void FinishServices();
     /// The run report: every subsystem's entries, and the autopilot's when a pilot flies.
     nlohmann::json Report();
@@ -99,4 +101,5 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Autopilot> pilot_;
     double scriptEnd_ = 0;
+    bool endedRunReported_ = false;
 };

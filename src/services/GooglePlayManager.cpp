@@ -32,6 +32,11 @@ void GooglePlayManager::OnLevelFinishedLoading() {
     ReportScore(GameManager::instance->currentScore);
 }
 
+void GooglePlayManager::ReportEndedRun() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->isGameOver) ReportScore(gm->currentScore);
+}
+
 void GooglePlayManager::ReportScore(int32_t score) {
     LeaderboardService& service = LeaderboardService::Current();
     if (!service.LocalUserAuthenticated()) return;

@@ -23,6 +23,10 @@ public:
     // The leaderboard button's action: the service shows its view of the configured
     // leaderboard (on desktop, the local best ten).
     void OpenLeaderboardsScore();
+    // At the program's end: a run that has ended is reported as the next scene load would
+    // have reported it. A window closed on the game-over panel loads no scene again, and the
+    // run would be lost to the leaderboard.
+    void ReportEndedRun();
 
     static void DescribeFields(FieldList<GooglePlayManager>& f);
 

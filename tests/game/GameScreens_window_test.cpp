@@ -115,6 +115,13 @@ TEST(GameScreens, EachScreenIsAFullDistinctPictureOfTheWindow) {
     EXPECT_GE(captures["run"].report["missilesLaunched"], 2);
     EXPECT_GT(captures["run"].report["indicatorsShown"], 0);
     EXPECT_EQ(captures["gameover"].report["state"], "gameover");
+    // That window closed on the game-over panel, before any scene load could report the
+    // run: it is on the leaderboard all the same.
+    const int ended = captures["gameover"].report["currentScore"].get<int>();
+    EXPECT_GT(ended, 0);
+    const binary_run::Outcome board =
+        binary_run::Run({"--leaderboard", "--data-dir", dir / "gameover/data"}, dir / "gameover");
+    EXPECT_EQ(board.out.rfind(" 1. " + std::to_string(ended) + "  ", 0), 0u) << board.out;
 
     for (auto& [name, c] : captures) {
         // An RGB PNG (colour type 2) of the window's size.
