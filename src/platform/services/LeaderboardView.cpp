@@ -97,7 +97,8 @@ void LeaderboardView::Build(const Board& board) {
         const auto& entry = board.best[i];
         const bool last = board.lastRun && board.lastRun->id == entry.id;
         lastRunListed = lastRunListed || last;
-        AddRow(*rows, static_cast<int>(i), std::to_string(i + 1).c_str(), entry, last);
+        // "1." rather than "1": beside the score, a bare rank read as part of it ("1 8").
+        AddRow(*rows, static_cast<int>(i), (std::to_string(i + 1) + ".").c_str(), entry, last);
     }
     // A last run below the best ten still shows, under them and apart.
     if (board.lastRun && !lastRunListed && !board.best.empty())
@@ -131,7 +132,7 @@ void LeaderboardView::AddRow(GameObject& parent, int index, const char* rank,
             ->color = {255, 255, 255, 18};
     }
     const Rgba32 strong = lastRun ? kGold : kWhite;
-    Column(row, "Rank", rank, 0, 80, 48, strong, true, "right");
+    Column(row, "Rank", rank, 0, 80, 48, lastRun ? kGold : kPale, true, "right");
     Column(row, "Score", std::to_string(entry.score), 110, 200, 58, strong, true, "left");
     Column(row, "Tag", lastRun ? "LAST RUN" : "", 300, 230, 30, kGold, true, "center");
     Column(row, "Date", DateOf(entry.reportedAt), 530, 260, 36, lastRun ? kGold : kPale, false,

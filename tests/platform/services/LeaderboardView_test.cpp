@@ -74,7 +74,7 @@ TEST_F(LeaderboardScreen, ShowsTheBestTenInOrderWithTheLastRunMarkedAndNoZeros) 
     const std::vector<std::string> best = {"50", "44", "31", "27", "21", "18", "12", "9", "5", "3"};
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(Row(n, "Rank"), std::to_string(n));
+        EXPECT_EQ(Row(n, "Rank"), std::to_string(n) + ".");
         EXPECT_EQ(Row(n, "Score"), best[n - 1]);
         EXPECT_EQ(Row(n, "Tag"), n == 5 ? "LAST RUN" : "");
         EXPECT_EQ(Has("Leaderboard/Card/Rows/Row" + std::to_string(n) + "/Mark"), n == 5);
