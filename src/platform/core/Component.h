@@ -68,16 +68,18 @@ private:
     virtual void OnPhysicsStep();
     virtual void OnTrigger(Collider2D&) {}
 
-    GameObject* owner_ = nullptr;
-    const ComponentClass* class_ = nullptr;
+    // The flags first, beside the liveness flag of Object, so that a pass reads what it
+    // checks from one place and the class's own fields follow closely.
     bool created_ = false;
     bool enabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    // The frame in whose passes the component was last enabled; it sits out that frame.
-    long joinedFrame_ = -1;
     // Last enabled while the engine was paused: its start need not wait for the game.
     bool joinedWhilePaused_ = false;
+    GameObject* owner_ = nullptr;
+    const ComponentClass* class_ = nullptr;
+    // The frame in whose passes the component was last enabled; it sits out that frame.
+    long joinedFrame_ = -1;
 };
 
 #include "platform/core/GameObject.h"

@@ -65,10 +65,12 @@ private:
     friend class Engine;
     friend struct SceneFileAccess;
 
+    // The parent and the transform share one cache line of their own: a sky of missiles has
+    // every object's place, nose and parent read and written at each step.
+    alignas(64) GameObject* parent_ = nullptr;
     Transform transform_;
     bool activeSelf_ = true;
     bool persistent_ = false;
-    GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -53,8 +53,13 @@ private:
 // An object's shapes never touch those of its ancestors (the plane and its own shield).
 class PhysicsWorld::PartsFilter : public b2ContactFilter {
 public:
+    // Whether any object with a shape in the world has a parent. Only then may a pair be an
+    // object and its ancestor; otherwise the pair's objects need not be read at all.
+    bool anyNested = true;
+
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        if (!anyNested) return true;
         const GameObject& oa = ColliderOf(a)->Owner();
         const GameObject& ob = ColliderOf(b)->Owner();
         return !IsAncestor(oa, ob) && !IsAncestor(ob, oa);
@@ -104,10 +109,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularVelocity = rb.angularVelocity_ * kDegToRad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
-    rb.seenVersion_ = PoseVersion(t);
-    rb.writtenRotation_ = t.Rotation();
     rb.index_ = bodies_.size();
-    bodies_.push_back(&rb);
+    bodies_.push_back({&rb, rb.body_, &t, PoseVersion(t), t.Rotation()});
     // Colliders that were enabled before the body carry their shapes over to it.
     for (Collider2D* c : rb.gameObject().GetComponents<Collider2D>()) {
         if (!c->IsEnabled()) continue;
@@ -125,9 +128,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         ColliderOf(f)->fixture_ = nullptr;
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
-    Rigidbody2D* last = bodies_.back();
-    bodies_[rb.index_] = last;
-    last->index_ = rb.index_;
+    bodies_[rb.index_] = bodies_.back();
+    bodies_[rb.index_].rb->index_ = rb.index_;
     bodies_.pop_back();
 }
 
@@ -165,6 +167,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::AttachShape(Collider2D& c, b2Body& body) {
+    shapesChanged_ = true;
     c.builtScale_ = AbsScale(c.transform());
     c.fixture_ = c.CreateFixture(body, c.builtScale_);
     c.fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
@@ -183,6 +186,7 @@ void PhysicsWorld::DetachFollower(Collider2D& c) {
 void PhysicsWorld::PhysicsStep(float dt) {
     SyncBodies();
     SyncFollowers();
+    NoteNesting();
     contacts_.clear();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     WriteBack();
@@ -190,26 +194,27 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::SyncBodies() {
-    for (Rigidbody2D* rb : bodies_) {
-        Transform& t = rb->transform();
+    for (BodySlot& slot : bodies_) {
+        const Transform& t = *slot.transform;
         uint32_t version = PoseVersion(t);
-        if (version == rb->seenVersion_) continue;
-        rb->seenVersion_ = version;
+        if (version == slot.seenVersion) continue;
+        slot.seenVersion = version;
+        b2Body* body = slot.body;
         Vec3 p = t.Position();
         // A move that does not turn keeps the body's own angle: a round trip through
         // degrees would turn it a little.
         const float degrees = t.Rotation();
         const float angle =
-            degrees == rb->writtenRotation_ ? rb->body_->GetAngle() : degrees * kDegToRad;
-        rb->body_->SetTransform(b2Vec2(p.x, p.y), angle);
+            degrees == slot.writtenRotation ? body->GetAngle() : degrees * kDegToRad;
+        body->SetTransform(b2Vec2(p.x, p.y), angle);
         // A new scale remakes the shapes at their new size.
         Vec2 scale = AbsScale(t);
-        for (b2Fixture* f = rb->body_->GetFixtureList(); f;) {
+        for (b2Fixture* f = body->GetFixtureList(); f;) {
             b2Fixture* next = f->GetNext();
             Collider2D* c = ColliderOf(f);
             if (!(c->builtScale_ == scale)) {
-                rb->body_->DestroyFixture(f);
-                AttachShape(*c, *rb->body_);
+                body->DestroyFixture(f);
+                AttachShape(*c, *body);
             }
             f = next;
         }
@@ -234,11 +239,25 @@ void PhysicsWorld::SyncFollowers() {
     }
 }
 
+void PhysicsWorld::NoteNesting() {
+    // Objects change parents, and shapes come and go, only where the scene's tree changes.
+    const Scene& scene = Engine::Current().scene();
+    if (!shapesChanged_ && scene.Serial() == nestingScene_ && scene.TreeVersion() == nestingTree_)
+        return;
+    shapesChanged_ = false;
+    nestingScene_ = scene.Serial();
+    nestingTree_ = scene.TreeVersion();
+    bool nested = false;
+    for (const BodySlot& slot : bodies_) nested = nested || slot.rb->gameObject().Parent();
+    for (const Collider2D* c : followers_) nested = nested || c->gameObject().Parent();
+    filter_->anyNested = nested;
+}
+
 void PhysicsWorld::WriteBack() {
-    for (Rigidbody2D* rb : bodies_) {
-        const b2Transform& xf = rb->body_->GetTransform();
-        rb->writtenRotation_ = rb->body_->GetAngle() * kRadToDeg;
-        rb->transform().SetPoseFromPhysics({xf.p.x, xf.p.y}, rb->writtenRotation_,
+    for (BodySlot& slot : bodies_) {
+        const b2Transform& xf = slot.body->GetTransform();
+        slot.writtenRotation = slot.body->GetAngle() * kRadToDeg;
+        slot.transform->SetPoseFromPhysics({xf.p.x, xf.p.y}, slot.writtenRotation,
                                            {xf.q.c, xf.q.s});
     }
 }

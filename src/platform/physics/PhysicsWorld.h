@@ -56,11 +56,22 @@ private:
         Collider2D* a;
         Collider2D* b;
     };
+    // A body in the world with what each step reads of it, side by side: the steps walk
+    // every body twice (before, for teleports; after, to write the poses back), and going
+    // through each Rigidbody2D would cost a cache miss per body per walk in a crowded sky.
+    struct BodySlot {
+        Rigidbody2D* rb;
+        b2Body* body;
+        Transform* transform;
+        uint32_t seenVersion;   // pose version the body was last placed at
+        float writtenRotation;  // world rotation in degrees the body last gave its object
+    };
 
     void AttachShape(Collider2D& collider, b2Body& body);
     void DetachFollower(Collider2D& collider);
     void SyncBodies();
     void SyncFollowers();
+    void NoteNesting();
     void WriteBack();
     void Deliver();
 
@@ -68,9 +79,13 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactQueue> listener_;
     std::unique_ptr<PartsFilter> filter_;
-    std::vector<Rigidbody2D*> bodies_;
+    std::vector<BodySlot> bodies_;
     std::vector<Collider2D*> followers_;
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
     int64_t contactsDelivered_ = 0;
+    // The scene tree the filter's view of nesting was taken from; a new shape retakes it.
+    uint64_t nestingScene_ = 0;
+    uint64_t nestingTree_ = 0;
+    bool shapesChanged_ = true;
 };

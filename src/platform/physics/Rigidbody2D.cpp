@@ -23,9 +23,13 @@ Vec2 Rigidbody2D::Velocity() const {
     return {v.x, v.y};
 }
 
+// In the world the body holds the velocities (and gives them back when it leaves); the
+// fields only keep them while outside, so a step's setting touches the body alone.
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-    velocity_ = velocity;
-    if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (body_)
+        body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    else
+        velocity_ = velocity;
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -33,8 +37,10 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    angularVelocity_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (body_)
+        body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    else
+        angularVelocity_ = degreesPerSecond;
 }
 
 void Rigidbody2D::DescribeFields(FieldList<Rigidbody2D>& f) {

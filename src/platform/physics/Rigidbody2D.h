@@ -38,9 +38,7 @@ private:
     void OnDisable() override;
 
     b2Body* body_ = nullptr;
-    Vec2 velocity_{};
+    Vec2 velocity_{};  // the velocities while outside the world (the body has them inside)
     float angularVelocity_ = 0;
-    uint32_t seenVersion_ = 0;   // pose version the body was last placed at
-    float writtenRotation_ = 0;  // world rotation in degrees the body last gave its object
-    size_t index_ = 0;           // slot in the world's list of bodies
+    size_t index_ = 0;  // slot in the world's list of bodies
 };

@@ -175,6 +175,49 @@ TEST_F(PhysicsWorldTest, SetVelocitiesMoveAndTurnTheObject) {
     EXPECT_NEAR(t.Right().y, 1, 1e-4);
 }
 
+// Outside the world (its object switched off) a body keeps its velocities: those it had when
+// it left and those set meanwhile, and it flies on with them when it comes back.
+TEST_F(PhysicsWorldTest, VelocitiesAreKeptOutsideTheWorld) {
+    Load({Obj("A", 0, kBody + "," + kTrigger)});
+    Rigidbody2D* body = Body("A");
+    GameObject* a = driver().Find("A");
+    body->SetVelocity({2, -1});
+    body->SetAngularVelocity(90);
+    a->SetActive(false);
+    EXPECT_NEAR(body->Velocity().x, 2, 1e-5);
+    EXPECT_NEAR(body->AngularVelocity(), 90, 1e-3);
+    a->SetActive(true);
+    driver().Step(kStep, 25);
+    EXPECT_NEAR(a->transform().Position().x, 1, 1e-3);
+    EXPECT_NEAR(a->transform().Rotation(), 45, 1e-2);
+
+    a->SetActive(false);
+    body->SetVelocity({0, 4});
+    body->SetAngularVelocity(-30);
+    EXPECT_EQ(body->Velocity().y, 4);
+    EXPECT_EQ(body->AngularVelocity(), -30);
+    a->SetActive(true);
+    driver().Step(kStep, 25);
+    EXPECT_NEAR(a->transform().Position().y, -0.5f + 2, 1e-3);
+    EXPECT_NEAR(a->transform().Rotation(), 45 - 15, 1e-2);
+}
+
+// Whether any shape's object has a parent is taken again when the tree changes: an object
+// moved under another one stops touching it, with or without a body of its own.
+TEST_F(PhysicsWorldTest, AnObjectMovedUnderAnotherStopsTouchingIt) {
+    for (const std::string& child : {kTrigger, kBody + "," + kTrigger}) {
+        SCOPED_TRACE(child);
+        Load({Obj("A", 0, kBody + "," + kTrigger), Obj("B", 5, child)});
+        driver().Step(kStep);
+        GameObject* b = driver().Find("B");
+        b->SetParent(driver().Find("A"));
+        b->transform().SetPosition({0.2f, 0, 0});
+        driver().Step(kStep, 3);
+        EXPECT_TRUE(Hits("A").empty());
+        EXPECT_TRUE(Hits("A/B").empty());
+    }
+}
+
 // Placing an object moves its body: it goes on from there and touches what is there.
 TEST_F(PhysicsWorldTest, SetPositionTeleportsTheBody) {
     Load({Obj("A", -10, kBody + "," + kTrigger), Obj("Star", 20, kTrigger)});
