@@ -22,10 +22,8 @@ Renderer* g_current = nullptr;
 constexpr float kHotPart = 0.4f;
 // How far past a whole pixel an edge of the area may lie from rounding alone, in pixels.
 constexpr float kEdgeSlack = 0.01f;
-// A label that shrinks to fit its rectangle: its smallest size in pixels, and how many sizes
-// it tries.
+// The smallest size in pixels a label shrinks to, to fit its rectangle.
 constexpr int kSmallestFitPx = 8;
-constexpr int kFitSteps = 6;
 
 uint8_t Mix(uint8_t a, uint8_t b, float t) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * std::clamp(t, 0.0f, 1.0f)));
@@ -397,13 +395,23 @@ void Renderer::DrawWidget(GameObject& object, const ScreenLayout& layout, bool s
         int align = text->alignment == "left" ? 0 : text->alignment == "right" ? 2 : 1;
         const int wrap = static_cast<int>(dst.w);
         DeviceTexture tex = out_->Label(text->text, px, text->bold, wrap, align);
-        // Smaller until it fits: a smaller size also wraps into fewer lines, so a step or two.
-        for (int step = 0; text->shrinkToFit && tex && (tex.w > dst.w || tex.h > dst.h) &&
-                           px > kSmallestFitPx && step < kFitSteps;
-             ++step) {
-            const float fit = std::min(dst.w / tex.w, dst.h / tex.h);
-            px = std::max(kSmallestFitPx, std::min(px - 1, static_cast<int>(px * fit)));
-            tex = out_->Label(text->text, px, text->bold, wrap, align);
+        auto fits = [&dst](const DeviceTexture& t) { return t.w <= dst.w && t.h <= dst.h; };
+        if (text->shrinkToFit && tex && !fits(tex) && px > kSmallestFitPx) {
+            // The largest size that fits, searched: a line only a little too wide wraps onto
+            // a second one, and scaling by how far that overflows would halve the size.
+            int fitting = kSmallestFitPx, tooLarge = px;
+            DeviceTexture best = out_->Label(text->text, fitting, text->bold, wrap, align);
+            while (tooLarge - fitting > 1) {
+                const int mid = (fitting + tooLarge) / 2;
+                DeviceTexture t = out_->Label(text->text, mid, text->bold, wrap, align);
+                if (t && fits(t)) {
+                    fitting = mid;
+                    best = t;
+                } else {
+                    tooLarge = mid;
+                }
+            }
+            tex = best;
         }
         if (tex) {
             float x = align == 0   ? dst.x

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,17 +208,20 @@ public:
     DeviceTexture Label(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                         int align) override {
         DeviceTexture t = SdlRenderDevice::Label(text, pixelSize, bold, wrapWidth, align);
-        labels.push_back(t.handle);
+        labels[t.handle] = pixelSize;
         return t;
     }
     void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
               float degreesClockwise, bool flipX, bool flipY) override {
-        if (std::find(labels.begin(), labels.end(), texture.handle) != labels.end())
+        if (auto it = labels.find(texture.handle); it != labels.end()) {
             placed.push_back(to);
+            drawnSizes.push_back(it->second);
+        }
         SdlRenderDevice::Draw(texture, to, tint, blend, degreesClockwise, flipX, flipY);
     }
-    std::vector<const void*> labels;
+    std::map<const void*, int> labels;  // each label texture's size in pixels
     std::vector<PixelRect> placed;
+    std::vector<int> drawnSizes;
 };
 }  // namespace
 
@@ -249,6 +253,38 @@ TEST(RendererTest, LabelsStandOnWholePixels) {
             EXPECT_EQ(r.x, std::round(r.x));
             EXPECT_EQ(r.y, std::round(r.y));
         }
+    }
+}
+
+// A label that shrinks to fit takes the largest size that fits: one a little too wide for its
+// rectangle comes out a little smaller on one line, not at about half its size, which is
+// what scaling by its overflow gave once the too-wide line had wrapped onto a second one.
+TEST(RendererTest, ALabelALittleTooWideShrinksALittle) {
+    const std::string words = "The scores cannot be read";
+    LabelPlaces screen(1080, 1920);  // canvas units are pixels here
+    screen.Prepare(CONTRAIL_SOURCE_ASSETS);
+    const int oneLine = screen.Label(words, 60, true, 0, 1).w;
+    for (float share : {0.97f, 0.9f}) {
+        const int width = static_cast<int>(oneLine * share);
+        SCOPED_TRACE(testing::Message() << width << " of the " << oneLine << " px it needs");
+        TestDriver driver;
+        driver.LoadSceneText(SkyScene(1, 0,
+                                      R"(, {"name": "Canvas", "components": [{"type": "Canvas"}],
+          "children": [{"name": "L", "components": [{"type": "RectTransform", "size": [)" +
+                                          std::to_string(width) + R"(, 90]},
+            {"type": "Text", "text": ")" + words +
+                                          R"(", "fontSize": 60, "bold": true,
+             "shrinkToFit": true}]}]})"));
+        driver.renderer().UseDevice(&screen);
+        screen.placed.clear();
+        screen.drawnSizes.clear();
+        driver.Step();
+        Capture(driver);
+        ASSERT_EQ(screen.placed.size(), 1u);
+        EXPECT_LE(screen.placed[0].w, width) << "it fits";
+        EXPECT_LE(screen.placed[0].h, 90);
+        EXPECT_GE(screen.drawnSizes[0], static_cast<int>(60 * share) - 2);
+        EXPECT_LT(screen.drawnSizes[0], 60);
     }
 }
 
