@@ -87,7 +87,7 @@ void LeaderboardView::Build(const Board& board) {
     GameObject* rows = Place(card, "Rows", {0.5f, 1}, {0, 0}, {kRowWidth, 0});
     if (!board.readable) {
         Label(card, "Empty", "The scores cannot be read", {0, 40}, {800, 80}, 54, kWhite, true);
-        Label(card, "Hint", "Try again in a moment.", {0, -40}, {800, 60}, 40, kPale);
+        Label(card, "Hint", board.hint, {0, -40}, {800, 60}, 40, kPale);
     } else if (board.best.empty()) {
         Label(card, "Empty", "No scores yet", {0, 40}, {800, 90}, 64, kWhite, true);
         Label(card, "Hint", "Your best runs will show here.", {0, -50}, {800, 60}, 40, kPale);

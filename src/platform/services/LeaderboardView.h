@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,8 @@ public:
         std::optional<SqliteLeaderboard::Entry> lastRun;
         /// False when the store could not be read: the view says so instead of listing.
         bool readable = true;
+        /// What the player may do about an unreadable store.
+        std::string hint = "Try again in a moment.";
     };
 
     /// Shows `board` over the running scene, in place of a view already open.

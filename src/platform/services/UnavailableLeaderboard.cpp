@@ -10,5 +10,7 @@ void UnavailableLeaderboard::ReportScore(int64_t, const std::string&,
 void UnavailableLeaderboard::ShowLeaderboard(const std::string&) {
     LeaderboardView::Board board;
     board.readable = false;
+    // The store failed at start, so waiting a moment would not help.
+    board.hint = "They could not be opened at start.";
     LeaderboardView::Open(std::move(board));
 }

@@ -47,4 +47,6 @@ TEST(UnavailableLeaderboard, ScenesLoadQuietlyAndTheButtonSaysTheScoresCannotBeR
     driver.Step();
     ASSERT_NE(LeaderboardView::Current(), nullptr) << "the button answers";
     EXPECT_EQ(driver.Get<Text>("Leaderboard/Card/Empty")->text, "The scores cannot be read");
+    EXPECT_EQ(driver.Get<Text>("Leaderboard/Card/Hint")->text, "They could not be opened at start.")
+        << "not 'try again in a moment': the store failed at start";
 }
