@@ -141,7 +141,10 @@ SqliteLeaderboard::Outcome SqliteLeaderboard::Write(const Report& r, bool retrie
         }
         return Write(r, true);
     }
-    Log::Error(std::string("leaderboard report failed: ") + sqlite3_errmsg(db_));
+    // Once per cause: a read-only folder or a full disk refuses every report alike, one at
+    // each scene load.
+    const std::string why = sqlite3_errmsg(db_);
+    if (failuresLogged_.insert(why).second) Log::Error("leaderboard report failed: " + why);
     return Outcome::Failed;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,4 +90,5 @@ private:
     bool signedIn_;
     bool ready_ = false;  // the table exists
     std::deque<Report> pending_;
+    std::set<std::string> failuresLogged_;
 };

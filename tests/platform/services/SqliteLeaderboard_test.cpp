@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "support/DamagedLeaderboard.h"
 #include "support/TempDir.h"
 
@@ -216,6 +217,23 @@ TEST(SqliteLeaderboard, ADamagedDatabaseIsKeptAsideAndANewOneTakesTheReports) {
         std::ifstream kept(aside[0], std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), before);
     }
+}
+
+// A store that refuses every report alike (a read-only folder, a full disk) says so once per
+// cause, not at every scene load; each report still fails.
+TEST_F(LockedStore, ARefusedReportIsLoggedOncePerCause) {
+    SqliteLeaderboard store(path, true);
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON scores BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    Log::Clear();
+    int failed = 0;
+    for (int i = 0; i < 3; ++i) store.ReportScore(10 + i, "b", [&](bool ok) { failed += !ok; });
+    Exec("DROP TRIGGER refuse");
+    Exec("CREATE TRIGGER refuse BEFORE INSERT ON scores BEGIN SELECT RAISE(ABORT, 'other'); END");
+    store.ReportScore(20, "b", [&](bool ok) { failed += !ok; });
+    EXPECT_EQ(failed, 4);
+    EXPECT_EQ(Log::Count("error: leaderboard report failed: no room"), 1);
+    EXPECT_EQ(Log::Count("error: leaderboard report failed: other"), 1) << "a new cause is said";
+    EXPECT_EQ(Log::Lines().size(), 2u);
 }
 
 TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
