@@ -14,6 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Column.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/QuitButton.h"
@@ -39,6 +40,7 @@ void RegisterPlatformModule() {
     ComponentRegistry::Register<Joystick>("Joystick");
     ComponentRegistry::Register<QuitButton>("QuitButton");
     ComponentRegistry::Register<SlideIn>("SlideIn");
+    ComponentRegistry::Register<Column>("Column");
 
     Report::AddWriter([](nlohmann::json& r) {
         r["frames"] = Time::frameCount();
