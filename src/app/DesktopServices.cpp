@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/services/DesktopJavaBridge.h"
@@ -51,8 +53,15 @@ std::string DesktopServices::LeaderboardPath(const std::string& dataDir) {
 }
 
 int DesktopServices::PrintLeaderboard(const std::string& dataDir) {
+    const std::string path = LeaderboardPath(dataDir);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) {
+        std::printf("no scores yet\n");
+        return 0;
+    }
     try {
-        SqliteLeaderboard store(LeaderboardPath(dataDir), true);
+        // Read only: listing changes nothing, and works in a folder that cannot be written.
+        SqliteLeaderboard store(path, SqliteLeaderboard::ReadOnly{});
         int rank = 0;
         for (const auto& e : store.Best(10))
             std::printf("%2d. %" PRId64 "  %s  %s\n", ++rank, e.score, e.reportedAt.c_str(),

@@ -34,7 +34,8 @@ public:
     static constexpr int kExitWaitMs = 1000;
 
     /// `contrail --leaderboard`: prints the best ten stored scores, one per line, to stdout.
-    /// Returns the exit status (2 when the database cannot be opened).
+    /// Reads only, so it also lists a folder that cannot be written; returns the exit status
+    /// (2 when the database cannot be read).
     static int PrintLeaderboard(const std::string& dataDir);
     static std::string LeaderboardPath(const std::string& dataDir);
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -47,6 +50,53 @@ SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path + ": cannot set up the leaderboard database: " + why);
+    }
+}
+
+SqliteLeaderboard::SqliteLeaderboard(const std::string& path, ReadOnly)
+    : path_(path), signedIn_(true), ready_(true) {
+    OpenToRead();
+}
+
+void SqliteLeaderboard::OpenToRead() {
+    auto open = [&](const std::string& name, int flags) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        int code = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | flags, nullptr);
+        // The first read finds out whether the file and its log can be read at all.
+        if (code == SQLITE_OK)
+            code =
+                sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return code;
+    };
+    int code = open(path_, 0);
+    // The write-ahead log's index (-shm) is made by the first reader when it is missing, as it
+    // is once the log has been folded into the file and removed. In a folder that cannot be
+    // written it cannot be made; with no log left to play back the file alone holds every
+    // score, and nothing can change it there, so it is read as a file nothing changes.
+    std::error_code ec;
+    const std::string log = path_ + "-wal";
+    const bool noLog =
+        !std::filesystem::exists(log, ec) || std::filesystem::file_size(log, ec) == 0;
+    if (code != SQLITE_OK && noLog && std::filesystem::is_regular_file(path_, ec)) {
+        // A URI, so every byte of the path that could mean something in one is escaped.
+        std::string uri = "file:";
+        for (unsigned char ch : path_) {
+            if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
+                uri += static_cast<char>(ch);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", ch);
+                uri += hex;
+            }
+        }
+        code = open(uri + "?immutable=1", SQLITE_OPEN_URI);
+    }
+    if (code != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error(path_ + ": cannot read the leaderboard database: " + why);
     }
 }
 

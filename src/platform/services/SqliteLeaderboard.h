@@ -38,6 +38,12 @@ public:
     /// write), is kept aside as `path`.bad-<time> and a new database started in its place. A
     /// database locked at this moment is set up at the first write that finds it free.
     SqliteLeaderboard(const std::string& path, bool signedIn);
+    /// Opening to read only, as listing the scores does: nothing is made, set up, moved
+    /// aside or written, so a folder the program may not write to is read as well.
+    struct ReadOnly {};
+    /// Opens the database at `path` to read its scores (a report to it fails); raises
+    /// std::runtime_error when there is none or it cannot be read.
+    SqliteLeaderboard(const std::string& path, ReadOnly);
     /// Reports still queued are dropped (and logged): call FlushPending first to keep them.
     ~SqliteLeaderboard() override;
     SqliteLeaderboard(const SqliteLeaderboard&) = delete;
@@ -80,6 +86,7 @@ private:
     Outcome Write(const Report& report, bool retried = false);
     Outcome SetUp();
     void Open();
+    void OpenToRead();
     // Moves the damaged database aside and opens a new one; raises when it cannot be moved.
     void StartAnew(const std::string& why);
     std::vector<Entry> Select(const char* order, int count,

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -239,6 +240,77 @@ TEST_F(LockedStore, ARefusedReportIsLoggedOncePerCause) {
 TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
     TempDir dir;
     EXPECT_THROW(SqliteLeaderboard(dir / "no-folder/leaderboard.db", true), std::runtime_error);
+    EXPECT_THROW(SqliteLeaderboard(dir / "leaderboard.db", SqliteLeaderboard::ReadOnly{}),
+                 std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.db"));
+}
+
+// Listing the scores from a data folder that cannot be written (a read-only copy or
+// mount): both with the write-ahead log the game leaves beside the file and with a file the
+// log was folded into. Nothing there changes. The folder's name holds characters that mean
+// something in a URI. The read runs in a child as another user when this one is root, whom
+// the folder's modes do not stop.
+TEST(SqliteLeaderboard, ScoresAreReadFromAFolderThatCannotBeWritten) {
+    for (const bool folded : {false, true}) {
+        SCOPED_TRACE(folded ? "log folded in" : "log kept");
+        TempDir dir;
+        const std::filesystem::path folder = dir.path() / "my ?scores#%41";
+        std::filesystem::create_directory(folder);
+        const std::string path = (folder / "leaderboard.db").string();
+        {
+            SqliteLeaderboard store(path, true);
+            for (int64_t score : {7, 30, 12}) store.ReportScore(score, "board", nullptr);
+        }
+        if (folded) {
+            // The last connection to close with the default settings folds the log in and
+            // removes it and its index.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "SELECT count(*) FROM scores", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        EXPECT_EQ(std::filesystem::exists(path + "-wal"), !folded);
+        std::vector<std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            before.push_back(e.path().filename().string());
+        using std::filesystem::perms;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            std::filesystem::permissions(
+                e.path(), perms::owner_read | perms::group_read | perms::others_read);
+        for (const auto& p : {folder, dir.path()})
+            std::filesystem::permissions(p, perms::owner_read | perms::owner_exec |
+                                                perms::group_read | perms::group_exec |
+                                                perms::others_read | perms::others_exec);
+
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+            // The folder must really refuse writes, or this shows nothing.
+            if (std::ofstream(folder / "probe")) ::_exit(4);
+            try {
+                SqliteLeaderboard store(path, SqliteLeaderboard::ReadOnly{});
+                const bool read = Scores(store.Best(10)) == std::vector<int64_t>{30, 12, 7} &&
+                                  store.LastRun("board")->score == 12;
+                ::_exit(read ? 0 : 1);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                ::_exit(2);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::filesystem::permissions(dir.path(), perms::owner_all);
+        std::filesystem::permissions(folder, perms::owner_all);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1: wrong scores, 2: cannot be read, 3: no other user, 4: the folder is writable";
+        std::vector<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            after.push_back(e.path().filename().string());
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace
