@@ -54,6 +54,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (!self) throw std::logic_error("SetParent on an object nobody owns: " + name);
 
     parent_ = parent;
+    // Another chain of parents places the object elsewhere, even where it keeps its pose.
+    NoteMoved();
     if (scene_) scene_->Reparented();
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -66,6 +68,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     }
     bool now = ActiveInHierarchy();
     if (scene_ && was != now) scene_->ActivationChanged(*this, now);
+}
+
+void GameObject::NoteMoved() {
+    if (!scene_ || movedListed_) return;
+    movedListed_ = true;
+    scene_->moved_.push_back(this);
 }
 
 GameObject* GameObject::Child(int index) const {

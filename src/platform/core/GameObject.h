@@ -63,7 +63,11 @@ public:
 private:
     friend class Scene;
     friend class Engine;
+    friend class Transform;
     friend struct SceneFileAccess;
+
+    /// Puts the object on the scene's list of moved objects (once until it is taken).
+    void NoteMoved();
 
     // The parent and the transform share one cache line of their own: a sky of missiles has
     // every object's place, nose and parent read and written at each step.
@@ -71,6 +75,7 @@ private:
     Transform transform_;
     bool activeSelf_ = true;
     bool persistent_ = false;
+    bool movedListed_ = false;  // on the scene's list of moved objects
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -163,6 +163,12 @@ void Scene::MarkTreeDestroyed(GameObject& object) {
     for (auto& child : object.children_) MarkTreeDestroyed(*child);
 }
 
+void Scene::TakeMoved(std::vector<GameObject*>& into) {
+    into.clear();
+    into.swap(moved_);
+    for (GameObject* o : into) o->movedListed_ = false;
+}
+
 void Scene::KeepAcrossReloads(GameObject* object) {
     while (object && object->parent_) object = object->parent_;
     if (object) object->persistent_ = true;
@@ -213,6 +219,7 @@ void Scene::FreeTree(GameObject& object) {
     DisableTree(object);
     // Disable hooks may have started routines; nothing of the tree may run again.
     auto stop = [&](auto& self, GameObject& o) -> void {
+        if (o.movedListed_) std::erase(moved_, &o);
         for (auto& c : o.components_) {
             c->MarkDestroyed();
             engine_.StopRoutines(*c);

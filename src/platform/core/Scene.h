@@ -67,6 +67,11 @@ public:
     uint64_t Serial() const { return serial_; }
     /// Tells the scene an object moved to another parent.
     void Reparented() { ++treeVersion_; }
+    /// Takes the objects that game code moved, turned, scaled or gave another parent since
+    /// the last call, each once, in the order they first moved (what is under them moved
+    /// with them). The physics world takes them before each step: only their bodies can need
+    /// a teleport, and a sky of missiles moves few of them.
+    void TakeMoved(std::vector<GameObject*>& into);
 
     // ---- For the engine and the scene loader ----
 
@@ -108,6 +113,7 @@ private:
     const uint64_t serial_ = NextSerial();
     static uint64_t NextSerial();
     std::vector<GameObject*> destroyed_;
+    std::vector<GameObject*> moved_;
     // Enabled components whose start hook is still due, in the order they were enabled.
     std::vector<Component*> startQueue_;
     // Scratch for PurgeDestroyed, kept to avoid allocating each frame.

@@ -56,10 +56,15 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {turned.x / sx, turned.y / sy, offset.z};
 }
 
+void Transform::Moved() {
+    ++version_;
+    owner_->NoteMoved();
+}
+
 void Transform::SetPosition(Vec3 world) {
     const Transform* parent = ParentTransform();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
-    ++version_;
+    Moved();
 }
 
 float Transform::Rotation() const {
@@ -70,22 +75,22 @@ float Transform::Rotation() const {
 void Transform::SetRotation(float degrees) {
     const Transform* parent = ParentTransform();
     TurnTo(parent ? degrees - parent->Rotation() : degrees);
-    ++version_;
+    Moved();
 }
 
 void Transform::SetLocalPosition(Vec3 local) {
     localPosition_ = local;
-    ++version_;
+    Moved();
 }
 
 void Transform::SetLocalRotation(float degrees) {
     TurnTo(degrees);
-    ++version_;
+    Moved();
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
     localScale_ = scale;
-    ++version_;
+    Moved();
 }
 
 Vec3 Transform::ScaleUnderParent() const {

@@ -56,6 +56,8 @@ private:
     Vec2 TurnedRight() const;
     Vec3 ScaleUnderParent() const;
     void SetPoseUnderParent(Vec2 world, float degrees);
+    /// Game code moved, turned or scaled the object: a new version, and the scene hears of it.
+    void Moved();
     /// Sets the local rotation; its cosine and sine are worked out when next asked for.
     void TurnTo(float degrees);
     /// The local rotation's cosine and sine.

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/Collider2D.h"
@@ -194,7 +195,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::SyncBodies() {
-    for (BodySlot& slot : bodies_) {
+    // Only bodies whose object, or an object above it, game code moved can need a teleport;
+    // they are placed in the order of the list of bodies, as a walk over all of them would.
+    Engine::Current().scene().TakeMoved(moved_);
+    due_.clear();
+    for (const GameObject* o : moved_) CollectBodies(*o);
+    std::sort(due_.begin(), due_.end());
+    due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+    for (size_t i : due_) {
+        BodySlot& slot = bodies_[i];
         const Transform& t = *slot.transform;
         uint32_t version = PoseVersion(t);
         if (version == slot.seenVersion) continue;
@@ -219,6 +228,13 @@ void PhysicsWorld::SyncBodies() {
             f = next;
         }
     }
+}
+
+void PhysicsWorld::CollectBodies(const GameObject& object) {
+    for (const auto& c : object.Components())
+        if (const auto* rb = dynamic_cast<const Rigidbody2D*>(c.get()); rb && rb->body_)
+            due_.push_back(rb->index_);
+    for (int i = 0; i < object.ChildCount(); ++i) CollectBodies(*object.Child(i));
 }
 
 void PhysicsWorld::SyncFollowers() {

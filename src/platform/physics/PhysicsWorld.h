@@ -70,6 +70,8 @@ private:
     void AttachShape(Collider2D& collider, b2Body& body);
     void DetachFollower(Collider2D& collider);
     void SyncBodies();
+    /// Adds the slots of the bodies on `object` and under it to due_.
+    void CollectBodies(const GameObject& object);
     void SyncFollowers();
     void NoteNesting();
     void WriteBack();
@@ -81,6 +83,8 @@ private:
     std::unique_ptr<PartsFilter> filter_;
     std::vector<BodySlot> bodies_;
     std::vector<Collider2D*> followers_;
+    std::vector<GameObject*> moved_;  // scratch for SyncBodies
+    std::vector<size_t> due_;
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
     int64_t contactsDelivered_ = 0;

@@ -235,6 +235,35 @@ TEST_F(PhysicsWorldTest, SetPositionTeleportsTheBody) {
     EXPECT_EQ(Hits("Star"), (std::vector<std::string>{"A", "A"}));
 }
 
+// Bodies are teleported when game code moves their object, an object above it, or gives it
+// another parent; an object moved and then destroyed in the same frame is simply gone.
+TEST_F(PhysicsWorldTest, EveryKindOfMoveReachesTheBodies) {
+    Load({Obj("Root", 0, kBody + "," + kTrigger),
+          Obj("Holder", 30, "{\"type\": \"TriggerProbe\"}", "",
+              Obj("Mid", 0, "{\"type\": \"TriggerProbe\"}", "",
+                  Obj("Child", 2, kBody + "," + kTrigger)))});
+    GameObject* root = driver().Find("Root");
+    GameObject* holder = driver().Find("Holder");
+    auto bodyX = [&](const std::string& path) { return Body(path)->body()->GetPosition().x; };
+    driver().Step(kStep);
+    EXPECT_FLOAT_EQ(bodyX("Holder/Mid/Child"), 32);
+
+    holder->transform().SetPosition({40, 0, 0});
+    driver().Step(kStep);
+    EXPECT_FLOAT_EQ(bodyX("Holder/Mid/Child"), 42);
+
+    // Under the holder with its local pose kept: it stands where the holder is.
+    root->SetParent(holder, false);
+    driver().Step(kStep);
+    EXPECT_FLOAT_EQ(bodyX("Holder/Root"), 40);
+
+    driver().Find("Holder/Mid/Child")->transform().SetPosition({50, 0, 0});
+    driver().Find("Holder/Mid")->transform().SetLocalScale({2, 2, 1});
+    driver().scene().Destroy(holder);
+    driver().Step(kStep, 2);
+    EXPECT_EQ(driver().physics().BodyCount(), 0);
+}
+
 // A body's turned pose reads the same through the transform whichever side turned it last,
 // on a root object and on a child, and a move that does not turn keeps the body's angle
 // to the bit (a round trip through degrees would turn it).
