@@ -112,6 +112,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     rb.index_ = bodies_.size();
     bodies_.push_back({&rb, rb.body_, &t, PoseVersion(t), t.Rotation()});
+    bodiesOn_.emplace(&rb.gameObject(), &rb);
     // Colliders that were enabled before the body carry their shapes over to it.
     for (Collider2D* c : rb.gameObject().GetComponents<Collider2D>()) {
         if (!c->IsEnabled()) continue;
@@ -132,6 +133,12 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     bodies_[rb.index_] = bodies_.back();
     bodies_[rb.index_].rb->index_ = rb.index_;
     bodies_.pop_back();
+    auto [from, to] = bodiesOn_.equal_range(&rb.gameObject());
+    for (auto it = from; it != to; ++it)
+        if (it->second == &rb) {
+            bodiesOn_.erase(it);
+            break;
+        }
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -231,9 +238,8 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::CollectBodies(const GameObject& object) {
-    for (const auto& c : object.Components())
-        if (const auto* rb = dynamic_cast<const Rigidbody2D*>(c.get()); rb && rb->body_)
-            due_.push_back(rb->index_);
+    auto [from, to] = bodiesOn_.equal_range(&object);
+    for (auto it = from; it != to; ++it) due_.push_back(it->second->index_);
     for (int i = 0; i < object.ChildCount(); ++i) CollectBodies(*object.Child(i));
 }
 

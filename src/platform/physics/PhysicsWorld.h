@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<ContactQueue> listener_;
     std::unique_ptr<PartsFilter> filter_;
     std::vector<BodySlot> bodies_;
+    // The bodies in the world by their object, to find those under a moved object.
+    std::unordered_multimap<const GameObject*, Rigidbody2D*> bodiesOn_;
     std::vector<Collider2D*> followers_;
     std::vector<GameObject*> moved_;  // scratch for SyncBodies
     std::vector<size_t> due_;
