@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/Required.h"
+#include "platform/ui/Toast.h"
 
 void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {
     f.Field("overlay", &PauseMenu::overlay);
@@ -32,6 +33,7 @@ void PauseMenu::Pause() {
     engine.SetPaused(true);
     // Shown once paused, so its buttons start while the game stands still.
     Required(overlay, "overlay").SetActive(true);
+    if (Toast* toast = Toast::Current()) toast->HoldWhilePaused();
 }
 
 void PauseMenu::Resume() {

@@ -15,6 +15,7 @@
 #include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Toast.h"
 #include "progress/GameManager.h"
 #include "support/TestDriver.h"
 #include "threats/EnemyController.h"
@@ -263,6 +264,47 @@ TEST(PauseMenuTest, HomeFromThePauseGoesBackToTheMenuUnpaused) {
     EXPECT_FALSE(P_GuiManager::instance->GameStarted());
     EXPECT_TRUE(driver.Find("Canvas/Menu")->ActiveInHierarchy());
     EXPECT_FALSE(driver.Find("Pause")->ActiveSelf());
+}
+
+// A message showing when the run pauses (a save that failed, say) leaves the screen for the
+// pause, which no frame of the game passes to let it fade, and comes back for the rest of its
+// time when the run goes on. Paused by P and resumed by the button, or by focus and Esc.
+TEST(PauseMenuTest, AMessageShowingAtThePauseWaitsOffScreenUntilTheRunGoesOn) {
+    for (bool byFocus : {false, true}) {
+        SCOPED_TRACE(byFocus ? "focus lost, Esc" : "P, Resume");
+        TestDriver driver;
+        driver.LoadScene("scenes/game.json");
+        driver.Step(kDt);
+        driver.Click("Play");
+        driver.StepSeconds(1);
+        Toast::Show("Your progress can't be saved", 2);
+        driver.StepSeconds(0.5);
+        if (byFocus) {
+            driver.input().FocusChanged(false);
+        } else {
+            driver.Key("P", true);
+            driver.Step(kDt);
+            driver.Key("P", false);
+        }
+        driver.Step(kDt, 300);  // 5 s of frames; no game time passes
+        ASSERT_TRUE(driver.engine().Paused());
+        ASSERT_NE(Toast::Current(), nullptr);
+        EXPECT_EQ(Toast::Current()->Showing(), "") << "off the pause screen";
+        if (byFocus) {
+            driver.input().FocusChanged(true);
+            driver.Key("Escape", true);
+            driver.Step(kDt);
+            driver.Key("Escape", false);
+        } else {
+            driver.Click("Pause/Panel/Resume");
+        }
+        driver.Step(kDt);
+        ASSERT_FALSE(driver.engine().Paused());
+        EXPECT_EQ(Toast::Current()->Showing(), "Your progress can't be saved")
+            << "back once the game goes on";
+        driver.StepSeconds(1.6);
+        EXPECT_EQ(Toast::Current()->Showing(), "") << "for the 1.5 s it had left";
+    }
 }
 
 }  // namespace

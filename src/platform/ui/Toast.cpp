@@ -46,7 +46,7 @@ Toast* Toast::Current() {
 }
 
 std::string Toast::Showing() const {
-    return left_ > 0 ? label_->text : std::string();
+    return left_ > 0 && !held_ ? label_->text : std::string();
 }
 
 void Toast::Build() {
@@ -71,13 +71,20 @@ void Toast::Build() {
 }
 
 void Toast::OnFrame() {
+    // A frame hook runs only while the game goes on: any pause has ended.
+    held_ = false;
     if (left_ <= 0) return;
     left_ = std::max(left_ - Time::deltaTime(), 0.0f);
     Sync();
 }
 
+void Toast::HoldWhilePaused() {
+    held_ = true;
+    Sync();
+}
+
 void Toast::Sync() {
-    const bool on = left_ > 0;
+    const bool on = left_ > 0 && !held_;
     if (strip_->ActiveSelf() != on) strip_->SetActive(on);
     if (!on) return;
     const float opacity = std::min(left_ / kFadeSeconds, 1.0f);

@@ -33,8 +33,12 @@ public:
     /// The running scene's toast, or nullptr before its first message.
     static Toast* Current();
 
-    /// The message on screen now; empty once it has gone.
+    /// The message on screen now; empty once it has gone (or while held).
     std::string Showing() const;
+    /// Call as the game pauses: the message leaves the screen until the pause ends (no frame
+    /// passes meanwhile to let it fade, and it would stand over the pause screen), then shows
+    /// for the time it had left, however the pause ends (resume, a reload).
+    void HoldWhilePaused();
 
 private:
     static inline Ref<Toast> instance;
@@ -48,4 +52,5 @@ private:
     Image* background_ = nullptr;
     Text* label_ = nullptr;
     float left_ = 0;
+    bool held_ = false;
 };
