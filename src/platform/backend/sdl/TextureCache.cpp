@@ -178,10 +178,22 @@ TextureCache::Tex TextureCache::Label(const std::string& text, int pixelSize, bo
                                   : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
-    Tex t = MakeTexture(
-        renderer_,
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)),
-        Sampling::Nearest);
+    // A label on one line is made as wide as its text: wrapped, it takes the whole wrap width
+    // (a score's two digits made a texture as wide as their box, kept for each value shown).
+    // The drawing aligns it in its box as the wrap would have. Only a line too long for the
+    // box is made again, wrapped.
+    SDL_Surface* surface = nullptr;
+    if (text.find('\n') == std::string::npos) {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        if (surface && wrapWidth > 0 && surface->w > wrapWidth) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    if (!surface)
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                 static_cast<Uint32>(wrapWidth));
+    Tex t = MakeTexture(renderer_, surface, Sampling::Nearest);
     if (t.texture) labels_[key] = {t, frame_};
     return t;
 }
