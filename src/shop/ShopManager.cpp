@@ -40,6 +40,7 @@ void ShopManager::DescribeFields(FieldList<ShopManager>& f) {
     f.Field("shopBuy", &ShopManager::shopBuy);
     f.Field("shopSelectButton", &ShopManager::shopSelectButton);
     f.Field("starText", &ShopManager::starText);
+    f.Field("walletText", &ShopManager::walletText);
     f.Field("shopScroll", &ShopManager::shopScroll);
     f.Field("scroll", &ShopManager::scroll);
     f.Field("scrollItemWidth", &ShopManager::scrollItemWidth);
@@ -125,6 +126,8 @@ void ShopManager::OnFrame() {
         planeIndex = static_cast<int32_t>(std::min(std::fabs(std::ceil(p)), last));
 
     if (!Required(shopMenu, "shopMenu").ActiveInHierarchy()) return;
+    // Read every shown frame, so stars earned or spent anywhere show as the panel opens.
+    ShowWallet();
 
     GameObject& items = Required(scrollContent, "scrollContent");
     for (int i = 0; i < items.ChildCount(); ++i) {
@@ -142,6 +145,10 @@ void ShopManager::OnFrame() {
         Required(starText, "starText")
             .SetText(std::to_string(Required(vars, "vars").cars.at(planeIndex).carPrice));
     }
+}
+
+void ShopManager::ShowWallet() {
+    Required(walletText, "walletText").SetText(std::to_string(GameManager::instance->stars));
 }
 
 void ShopManager::SelectPlane() {
@@ -162,6 +169,7 @@ void ShopManager::SelectPlane() {
         gm.selectedSkin = planeIndex;
         gm.Save();
         Required(starText, "starText").SetText(std::to_string(gm.stars));
+        ShowWallet();
         GameObject& items = Required(scrollContent, "scrollContent");
         for (int i = 0; i < items.ChildCount(); ++i) Scene::Current().Destroy(items.Child(i));
         UpdateShopItems();

@@ -30,6 +30,8 @@ public:
     Button* shopSelectButton = nullptr;
     // The wallet, or the price of the locked entry under the carousel.
     Text* starText = nullptr;
+    // The wallet, shown in the panel's corner whenever the shop is open.
+    Text* walletText = nullptr;
     // Placed on the selected skin when the carousel is built.
     ScrollView* shopScroll = nullptr;
     // Drives the snap and planeIndex.
@@ -58,4 +60,6 @@ private:
     void OnEnable() override;
     void OnStart() override;
     void OnFrame() override;
+    // Shows GameManager's wallet in walletText.
+    void ShowWallet();
 };

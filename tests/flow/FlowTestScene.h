@@ -115,6 +115,7 @@ inline std::string MenuScene(int itemWidth, size_t skins) {
            "children": [)" +
            label("Price", 0) + R"(]}]},
         )" +
+           label("Wallet", 900) + ",\n" +
            button(
                "Back", 900, 1700,
                R"(, {"type": "PanelToggle", "show": ["Canvas/Menu"], "hide": ["Canvas/Shop"]})") +
@@ -150,7 +151,7 @@ inline std::string MenuScene(int itemWidth, size_t skins) {
        "scrollContent": "Canvas/Shop/Scroll/Track/Content", "shopItemPrefab": "Item",
        "shopMenu": "Canvas/Shop", "PlayBtn": "Canvas/Shop/Select/PlayControl",
        "shopBuy": "Canvas/Shop/Select/BuyControl", "shopSelectButton": "Canvas/Shop/Select",
-       "starText": "Canvas/Shop/Select/BuyControl/Price",
+       "starText": "Canvas/Shop/Select/BuyControl/Price", "walletText": "Canvas/Shop/Wallet",
        "shopScroll": "Canvas/Shop/Scroll", "scroll": "Canvas/Shop/Scroll",
        "scrollItemWidth": )" +
            w + R"(}]},

@@ -192,6 +192,35 @@ TEST(ShopManagerTest, BuyingTakesThePriceWhenTheWalletHoldsIt) {
     }
 }
 
+TEST(ShopManagerTest, WalletShowsTheStarsWhileThePriceStaysUnderTheCarousel) {
+    constexpr const char* kWallet = "Canvas/Shop/Wallet";
+    constexpr const char* kPrice = "Canvas/Shop/Select/BuyControl/Price";
+    MenuFixture m({0, 25, 60, 120, 200});
+    m.gm().stars = 100;
+    m.gm().Save();
+    m.Begin();
+    OpenShop(m);
+    EXPECT_EQ(m.Label(kWallet), "100");
+    ShowEntry(m, 2);
+    EXPECT_EQ(m.Label(kPrice), "60");
+    EXPECT_EQ(m.Label(kWallet), "100");
+
+    m.driver.Click("Canvas/Shop/Select");
+    m.driver.Step();
+    EXPECT_EQ(m.gm().stars, 40);
+    EXPECT_EQ(m.Label(kWallet), "40");
+    ShowEntry(m, 3);
+    EXPECT_EQ(m.Label(kPrice), "120");
+    EXPECT_EQ(m.Label(kWallet), "40");
+
+    // Stars that change while the shop is closed show as it opens again.
+    m.driver.Click("Canvas/Shop/Back");
+    m.driver.Step();
+    m.gm().stars = 540;
+    OpenShop(m);
+    EXPECT_EQ(m.Label(kWallet), "540");
+}
+
 TEST(ShopManagerTest, SelectingAnOwnedSkinSavesItAndReloads) {
     MenuFixture m({0, 25, 60, 120, 200});
     (*m.gm().skinUnlocked)[4] = true;
