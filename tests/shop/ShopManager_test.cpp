@@ -1,5 +1,5 @@
 // The plane shop on the menu test scene: the carousel's build, the snap and the entry it
-// tracks, the Play/Buy controls, buying, selecting, and a bad entry index.
+// tracks, the Play/Buy controls, the wallet, buying, selecting, and a bad entry index.
 
 #include "shop/ShopManager.h"
 
