@@ -213,13 +213,66 @@ TEST_P(KeysOnly, EveryScreenWorksByItsKeysAlone) {
     EXPECT_TRUE(Shows("Canvas/GameOver"));
     EXPECT_TRUE(Game().isGameOver);
 
-    // Back again goes home, and Back in the main menu leaves the game.
+    // Back again goes home. Back in the main menu leaves the game, but not the press right
+    // after the one that went home: that one may be a press too many.
     Press(UiAction::Back);
     driver.Step(kDt, 2);
+    ExpectMainMenu();
+    Press(UiAction::Back);
     ExpectMainMenu();
     EXPECT_FALSE(driver.engine().QuitRequested());
     Press(UiAction::Back);
     EXPECT_TRUE(driver.engine().QuitRequested());
+}
+
+// Esc that closes a panel over the main menu, pressed once too often, leaves the player in
+// the menu; the press after that quits. Anything done in between (a click, an arrow) makes
+// the next Esc quit at once, as it does in a menu just opened.
+TEST(KeysOnlyMenu, EscOnceTooOftenAfterClosingAPanelStaysInTheGame) {
+    struct Case {
+        const char* button;   // the menu button that opens the panel
+        const char* panel;    // the panel
+        const char* between;  // "" for nothing, else "click" or "arrow"
+        int escToQuit;        // presses after the one that closed the panel
+    };
+    for (const Case& c : {Case{"Canvas/Menu/ShopButton", "Canvas/Shop", "", 2},
+                          Case{"Canvas/Menu/Leaderboard", "Leaderboard", "", 2},
+                          Case{"Canvas/Menu/ShopButton", "Canvas/Shop", "click", 1},
+                          Case{"Canvas/Menu/ShopButton", "Canvas/Shop", "arrow", 1}}) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.between);
+        TestDriver::Options o;
+        o.services = ProgramOptions::Services::Desktop;
+        TestDriver driver(o);
+        auto press = [&](const char* key) {
+            driver.Key(key, true);
+            driver.Step(kDt);
+            driver.Key(key, false);
+            driver.Step(kDt);
+        };
+        auto shows = [&](const char* path) {
+            GameObject* o = driver.scene().Find(path);
+            return o && o->ActiveInHierarchy();
+        };
+        auto menuShows = [&] { return shows("Canvas/Menu") && !shows(c.panel); };
+        driver.LoadScene("scenes/game.json");
+        driver.StepSeconds(0.5, kDt);
+        driver.Click(c.button);
+        driver.StepSeconds(0.5, kDt);
+        ASSERT_TRUE(shows(c.panel));
+        press("Escape");
+        ASSERT_TRUE(menuShows());
+        if (std::string(c.between) == "click") {
+            driver.Click("Canvas/Menu/Title");
+            driver.Step(kDt);
+        } else if (std::string(c.between) == "arrow") {
+            press("Down");
+        }
+        for (int n = 1; n < c.escToQuit; ++n) press("Escape");
+        EXPECT_TRUE(menuShows());
+        EXPECT_FALSE(driver.engine().QuitRequested());
+        press("Escape");
+        EXPECT_TRUE(driver.engine().QuitRequested());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, KeysOnly, ::testing::Values(Hands::Keyboard, Hands::Gamepad),

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/QuitButton.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 
@@ -113,11 +114,21 @@ bool FocusNavigator::Act(Engine& engine, UiAction action) {
         // The top-most button that carries the shortcut.
         for (auto it = onScreen_.rbegin(); it != onScreen_.rend(); ++it)
             if ((*it)->HasShortcut(ShortcutName(action))) {
+                const bool back = action == UiAction::Back;
+                const bool quits = (*it)->GetComponent<QuitButton>() != nullptr;
+                // Esc pressed once too often after the one that closed a panel stays in the
+                // game; the next one leaves.
+                if (back && quits && backClosedPanel_) {
+                    backClosedPanel_ = false;
+                    return true;
+                }
+                backClosedPanel_ = back && !quits;
                 (*it)->Click();
                 return true;
             }
         return false;
     }
+    backClosedPanel_ = false;
     if (action == UiAction::Submit) {
         Button* b = Valid();
         if (!b) b = FirstFocus();
@@ -150,6 +161,7 @@ bool FocusNavigator::Act(Engine& engine, UiAction action) {
 
 void FocusNavigator::PointerUsed() {
     shown_ = false;
+    backClosedPanel_ = false;
     if (Button* b = focused_.get()) b->SetFocused(false);
 }
 

@@ -16,11 +16,11 @@ enum class UiAction { Submit, Back, Pause, Up, Down, Left, Right };
 /// `firstFocus` button, else the top-left one. The arrows move it to the nearest button that
 /// way, Submit presses it, and Back and Pause press the button on screen that carries that
 /// shortcut (none: nothing happens; the main menu leaves the game through its Quit button's
-/// "back"). Left and Right step the carousel on screen (a scroll view with a `step`) instead
-/// of moving the focus.
-/// While a joystick is on screen and the game runs, the arrows steer: there is no focus, and
-/// only the shortcuts act. The highlight shows from the first navigation key until the next
-/// pointer press.
+/// "back", but not straight after a Back that pressed another button, such as one closing the
+/// shop: that press is let pass, and the next one quits). Left and Right step the carousel on
+/// screen (a scroll view with a `step`) instead of moving the focus. While a joystick is on screen
+/// and the game runs, the arrows steer: there is no focus, and only the shortcuts act. The
+/// highlight shows from the first navigation key until the next pointer press.
 class FocusNavigator {
 public:
     /// Acts on one key or gamepad press (or a held arrow's repeat). False when the menus did
@@ -49,6 +49,8 @@ private:
 
     Ref<Button> focused_;
     bool shown_ = false;
+    // The last press was a Back that pressed a button other than a Quit (nothing else since).
+    bool backClosedPanel_ = false;
     // The buttons on screen, gathered anew for each press (kept to reuse its storage).
     std::vector<Button*> onScreen_;
 };
