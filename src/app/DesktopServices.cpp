@@ -20,13 +20,22 @@ using Bridge = DesktopJavaBridge;
 
 DesktopServices::DesktopServices(const std::string& dataDir, bool signedIn)
     : ads_(std::make_unique<HouseAdSdk>()), bridge_(std::make_unique<Bridge>()) {
-    // The game plays on without a store: the cause is said once, here, and the leaderboard
-    // stands in with reports that fail and a view that says the scores cannot be read.
+    // The game plays on without a store: the cause is said once, here. A store that can
+    // still be read (a data folder the game may not write to) shows its scores and refuses
+    // reports; else the leaderboard stands in with reports that fail and a view that says
+    // the scores cannot be read.
+    const std::string path = LeaderboardPath(dataDir);
     try {
-        leaderboard_ = std::make_unique<SqliteLeaderboard>(LeaderboardPath(dataDir), signedIn);
+        leaderboard_ = std::make_unique<SqliteLeaderboard>(path, signedIn);
     } catch (const std::exception& e) {
         Log::Error(e.what());
-        unavailable_ = std::make_unique<UnavailableLeaderboard>(signedIn);
+        try {
+            leaderboard_ =
+                std::make_unique<SqliteLeaderboard>(path, SqliteLeaderboard::ReadOnly{}, signedIn);
+            Log::Debug(path + ": read only: its scores are shown, new ones are not kept");
+        } catch (const std::exception&) {
+            unavailable_ = std::make_unique<UnavailableLeaderboard>(signedIn);
+        }
     }
     AdSdk::Install(ads_.get());
     LeaderboardService::Install(leaderboard_ ? static_cast<LeaderboardService*>(leaderboard_.get())

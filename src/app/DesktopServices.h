@@ -15,8 +15,9 @@ class DesktopJavaBridge;
 /// the engine as a system, it hands the leaderboard's queued reports to the store once a frame.
 class DesktopServices : public EngineSystem {
 public:
-    /// A leaderboard database that cannot be opened is logged once; the game plays on with an
-    /// UnavailableLeaderboard in its place.
+    /// A leaderboard database that cannot be opened is logged once; the game plays on with it
+    /// opened to read only (its scores shown, reports refused) where it can still be read,
+    /// else with an UnavailableLeaderboard in its place.
     DesktopServices(const std::string& dataDir, bool signedIn);
     ~DesktopServices() override;
     DesktopServices(const DesktopServices&) = delete;

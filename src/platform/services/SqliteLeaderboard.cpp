@@ -53,8 +53,8 @@ SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
     }
 }
 
-SqliteLeaderboard::SqliteLeaderboard(const std::string& path, ReadOnly)
-    : path_(path), signedIn_(true), ready_(true) {
+SqliteLeaderboard::SqliteLeaderboard(const std::string& path, ReadOnly, bool signedIn)
+    : path_(path), signedIn_(signedIn), ready_(true) {
     OpenToRead();
 }
 

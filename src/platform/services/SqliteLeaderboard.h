@@ -43,7 +43,7 @@ public:
     struct ReadOnly {};
     /// Opens the database at `path` to read its scores (a report to it fails); raises
     /// std::runtime_error when there is none or it cannot be read.
-    SqliteLeaderboard(const std::string& path, ReadOnly);
+    SqliteLeaderboard(const std::string& path, ReadOnly, bool signedIn = true);
     /// Reports still queued are dropped (and logged): call FlushPending first to keep them.
     ~SqliteLeaderboard() override;
     SqliteLeaderboard(const SqliteLeaderboard&) = delete;

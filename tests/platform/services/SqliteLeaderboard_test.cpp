@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopServices.h"
 #include "platform/core/Log.h"
 #include "support/DamagedLeaderboard.h"
 #include "support/TempDir.h"
@@ -246,8 +247,9 @@ TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
 }
 
 // Listing the scores from a data folder that cannot be written (a read-only copy or
-// mount): both with the write-ahead log the game leaves beside the file and with a file the
-// log was folded into. Nothing there changes. The folder's name holds characters that mean
+// mount), and the game's own store there (its view shows them, a report is refused): both
+// with the write-ahead log the game leaves beside the file and with a file the log was
+// folded into. Nothing there changes. The folder's name holds characters that mean
 // something in a URI. The read runs in a child as another user when this one is root, whom
 // the folder's modes do not stop.
 TEST(SqliteLeaderboard, ScoresAreReadFromAFolderThatCannotBeWritten) {
@@ -293,7 +295,14 @@ TEST(SqliteLeaderboard, ScoresAreReadFromAFolderThatCannotBeWritten) {
                 SqliteLeaderboard store(path, SqliteLeaderboard::ReadOnly{});
                 const bool read = Scores(store.Best(10)) == std::vector<int64_t>{30, 12, 7} &&
                                   store.LastRun("board")->score == 12;
-                ::_exit(read ? 0 : 1);
+                if (!read) ::_exit(1);
+                DesktopServices game(folder.string(), true);
+                SqliteLeaderboard* shown = game.leaderboard();
+                if (!shown) ::_exit(5);
+                if (Scores(shown->Best(10)) != std::vector<int64_t>{30, 12, 7}) ::_exit(1);
+                bool refused = false;
+                shown->ReportScore(50, "board", [&](bool stored) { refused = !stored; });
+                ::_exit(refused && shown->Pending() == 0 ? 0 : 6);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "%s\n", e.what());
                 ::_exit(2);
@@ -305,7 +314,8 @@ TEST(SqliteLeaderboard, ScoresAreReadFromAFolderThatCannotBeWritten) {
         std::filesystem::permissions(folder, perms::owner_all);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0)
-            << "1: wrong scores, 2: cannot be read, 3: no other user, 4: the folder is writable";
+            << "1: wrong scores, 2: cannot be read, 3: no other user, 4: the folder is writable, "
+               "5: the game has no store there, 6: a report was not refused";
         std::vector<std::string> after;
         for (const auto& e : std::filesystem::directory_iterator(folder))
             after.push_back(e.path().filename().string());
