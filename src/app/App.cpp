@@ -200,6 +200,7 @@ int App::Main(int argc, char** argv) {
     program.signedOut = cl.signedOut;
     if (cl.autopilot) program.pilot = cl.pilot;
     program.inputScript = cl.input;
+    program.scene = cl.scene.empty() ? kGameScene : cl.scene;
     try {
         std::unique_ptr<Program> run;
         try {
@@ -211,7 +212,6 @@ int App::Main(int argc, char** argv) {
             return Stop(1, e.what());
         }
         if (replay) replay->Attach(run->input());
-        run->LoadScene(cl.scene.empty() ? kGameScene : cl.scene);
         FrameStats stats(run->backend().DisplayInterval());
         RunFrames(*run, cl, replay.get(), stats);
         run->FinishServices();

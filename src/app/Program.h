@@ -37,6 +37,9 @@ struct ProgramOptions {
     std::string pilot;
     /// An input script to play (see InputScript); empty: none.
     std::string inputScript;
+    /// The scene to load as the program is put together, before the window opens (relative to
+    /// the assets folder, or absolute); empty: none, the caller loads one.
+    std::string scene;
     /// Where the local time comes from; empty: the system clock.
     std::function<LocalTime()> clock;
 };
@@ -49,12 +52,14 @@ struct ProgramOptions {
 ///   4. the engine, with the backend's input and renderer attached;
 ///   5. the physics world and the audio system (after the engine, so that they go first and
 ///      give back what its bodies and clips hold), then the desktop services' frame work;
-///   6. the autopilot and the input script, when asked for.
+///   6. the autopilot and the input script, when asked for;
+///   7. the scene, when one is given, and then the window: its first frame's pictures are
+///      made while it opens.
 /// Every phase of a frame then runs in the engine's documented order (see Engine).
 class Program {
 public:
     /// Raises std::runtime_error when the backend cannot open (no display for a window) and
-    /// DataError for a bad input script.
+    /// DataError for a bad input script or scene.
     explicit Program(ProgramOptions options);
     ~Program();
     Program(const Program&) = delete;

@@ -21,9 +21,17 @@ public:
     /// A window backend (sized and placed by `window`), or a headless one.
     static std::unique_ptr<Backend> Create(bool headless, const WindowOptions& window = {});
 
-    /// Opens what the backend needs; false with a one-line `error` when it cannot (no
-    /// display for a window).
+    /// Opens what the backend needs (a window's display, not yet the window); false with a
+    /// one-line `error` when it cannot (no display for a window).
     virtual bool Open(std::string& error) = 0;
+    /// Opens the screen frames are drawn on (a window and its renderer; headless, nothing).
+    /// Once, after Open and Attach; with the first scene loaded by then, its first frame's
+    /// pictures are made while the window opens. False with a one-line `error` when it
+    /// cannot.
+    virtual bool Show(std::string& error) {
+        (void)error;
+        return true;
+    }
     /// Adds the backend's systems to `engine` (input, then rendering) and installs its host.
     /// Once, after Open.
     void Attach(Engine& engine);
@@ -43,7 +51,8 @@ public:
     /// page instead hands each call to the browser's frame callback and returns at once
     /// without coming back, so `frame` must own (or outlive-reference) what it uses.
     virtual void RunLoop(std::function<bool()> frame);
-    /// The sound output for the audio system (after Open; it outlives the audio system).
+    /// The sound output for the audio system (after Open; it outlives the audio system). A
+    /// window's opens its device once the window is shown.
     virtual AudioDevice& audioDevice() = 0;
     /// Links and the clipboard.
     virtual Host& host() = 0;

@@ -25,6 +25,14 @@ struct DeviceTexture {
     bool operator==(const DeviceTexture&) const = default;
 };
 
+/// A picture a frame draws: its path (relative to the assets folder) and about how many
+/// pixels wide it is drawn.
+struct PictureUse {
+    std::string path;
+    float pixelWidth = 0;
+    bool operator==(const PictureUse&) const = default;
+};
+
 /// A frame read back: RGB, 8 bits per channel, rows top-down, no padding.
 struct RgbImage {
     int width = 0, height = 0;

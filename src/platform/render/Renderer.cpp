@@ -91,10 +91,59 @@ int Renderer::Height() const {
 }
 
 ScreenLayout Renderer::Layout() const {
+    return LayoutFor(Width(), Height());
+}
+
+ScreenLayout Renderer::LayoutFor(int width, int height) {
     Engine* engine = Engine::Running();
     return ScreenLayout::For(
-        Width(), Height(),
-        engine ? Canvas::ShownStrip(engine->scene()) : ScreenLayout::Strip::none);
+        width, height, engine ? Canvas::ShownStrip(engine->scene()) : ScreenLayout::Strip::none);
+}
+
+namespace {
+// A screen that draws nothing and notes the pictures asked of it, each once. Every picture
+// counts as opaque, so that a cover hides the world as the menu's backdrop does, and has no
+// size of its own, so that each image asks for the width of its rectangle.
+class PictureList : public RenderDevice {
+public:
+    PictureList(int width, int height) : width_(width), height_(height) {}
+    std::vector<PictureUse> uses;
+
+    bool ShowsFrames() const override { return false; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void Prepare(const std::string&) override {}
+    void BeginFrame(const std::string&, std::optional<Rgba32>) override {}
+    void SetClip(const PixelRect*) override {}
+    void FillRect(const PixelRect&, Rgba32, Blend) override {}
+    void Draw(const DeviceTexture&, const PixelRect&, Rgba32, Blend, float, bool, bool) override {}
+    void EndFrame() override {}
+    void Present() override {}
+    bool ReadPixels(RgbImage&, std::string& error) override {
+        error = "a list of pictures has no pixels";
+        return false;
+    }
+    DeviceTexture Picture(const std::string& path, float pixelWidth) override {
+        PictureUse use{path, pixelWidth};
+        if (std::find(uses.begin(), uses.end(), use) == uses.end()) uses.push_back(use);
+        return {this, 0, 0, true};
+    }
+    DeviceTexture Label(const std::string&, int, bool, int, int) override { return {}; }
+    DeviceTexture Dot() override { return {this, 0, 0, false}; }
+
+private:
+    int width_, height_;
+};
+}  // namespace
+
+std::vector<PictureUse> Renderer::PicturesOfNextFrame(int width, int height) {
+    if (!Engine::Running() || width <= 0 || height <= 0) return {};
+    PictureList list(width, height);
+    RenderDevice* const out = out_;
+    out_ = &list;
+    Compose();
+    out_ = out;
+    return list.uses;
 }
 
 void Renderer::Render() {
@@ -133,7 +182,7 @@ void Renderer::DrawFrame(bool mayKeep) {
 
 void Renderer::Compose() {
     Engine& engine = Engine::Current();
-    ScreenLayout layout = Layout();
+    ScreenLayout layout = LayoutFor(out_->Width(), out_->Height());
     Scene& scene = engine.scene();
     const std::string& assetsDir = engine.resources().assetsDir();
     PixelRect area = AreaRect(layout);

@@ -60,6 +60,12 @@ public:
     /// Writes the captured frame as a PNG file; false with `error` set on failure.
     bool SavePng(const std::string& path, std::string& error);
 
+    /// The pictures the next frame would ask for on a screen `width` x `height` pixels, each
+    /// once, in the order it asks for them; found by composing that frame without drawing it,
+    /// with every picture taken to be opaque. For making them before the screen exists: the
+    /// frame itself still asks for what it draws.
+    std::vector<PictureUse> PicturesOfNextFrame(int width, int height);
+
     void Render() override;
     void Present() override;
 
@@ -75,8 +81,10 @@ public:
 private:
     /// Draws the scene; `mayKeep`: a frame just like the one on screen is left undone.
     void DrawFrame(bool mayKeep);
-    /// Walks the scene into `out_`: world, canvases, banner strip.
+    /// Walks the scene into `out_` at `out_`'s size: world, canvases, banner strip.
     void Compose();
+    /// Where the 9:16 area and the banner strip are on a screen `width` x `height` pixels.
+    static ScreenLayout LayoutFor(int width, int height);
     /// The world's sprite renderers and particle effects by sorting order, then scene order.
     const std::vector<WorldItem>& WorldInOrder(Scene& scene);
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.

@@ -179,6 +179,7 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
         Log::Clear();
         {
             SdlAudioDevice device(c.mode);
+            device.Start();
             AudioSystem mixer(device);
             if (c.mode == Mode::Play) {
                 EXPECT_EQ(Log::Lines().size(), c.opens ? 0u : 1u);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -124,6 +125,9 @@ void RasterCache::Store(std::string_view svg, int width, SDL_Surface* surface) c
 }
 
 void RasterCache::Trim() const {
+    // Pictures made ahead are kept from worker threads beside the main one: one trim at a time.
+    static std::mutex trimming;
+    std::lock_guard lock(trimming);
     struct Kept {
         fs::file_time_type used;
         uintmax_t bytes;

@@ -10,7 +10,8 @@
 /// bytes and the width it was rasterised at, so a changed picture never reads an old entry;
 /// an entry that does not read whole is ignored and written again. The folder keeps the
 /// entries used last, at most kMaxEntries of them and a number of bytes in all (kMaxBytes
-/// unless told); a picture larger than that by itself is not kept.
+/// unless told); a picture larger than that by itself is not kept. Loads and stores may run
+/// on several threads at once.
 class RasterCache {
 public:
     static constexpr int kMaxEntries = 64;

@@ -34,7 +34,11 @@ SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
         Open();
         Audible();  // says at once when there is no device
     }
-    if (mode_ == Mode::PlayWhenReady) opening_ = std::thread([this] { Open(); });
+}
+
+void SdlAudioDevice::Start() {
+    if (mode_ == Mode::PlayWhenReady && !opening_.joinable() && !opened_)
+        opening_ = std::thread([this] { Open(); });
 }
 
 void SdlAudioDevice::Open() {

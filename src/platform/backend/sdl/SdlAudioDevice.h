@@ -16,11 +16,11 @@ class SdlAudioDevice : public AudioDevice {
 public:
     enum class Mode {
         Play,           ///< opens the sound device before the constructor returns
-        PlayWhenReady,  ///< opens it on a thread of its own, so a window's first frame need
-                        ///< not wait; sounds started before it is open are not heard. Make
-                        ///< it once every other SDL subsystem is up, or start others only
-                        ///< once Opened (SDL's start-up is not made for two threads), and
-                        ///< only where there are threads
+        PlayWhenReady,  ///< opens it on a thread of its own from Start, so a window's first
+                        ///< frame need not wait; sounds started before it is open are not
+                        ///< heard. Start it once every other SDL subsystem is up, or start
+                        ///< others only once Opened (SDL's start-up is not made for two
+                        ///< threads), and only where there are threads
         Silent,
     };
 
@@ -29,6 +29,8 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    /// Begins opening the sound device (PlayWhenReady; once). Until then it is silent.
+    void Start();
     bool Audible() const override;
     /// Whether the opening has finished, with or without a device: from then on another SDL
     /// subsystem may start.

@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/backend/sdl/RasterJobs.h"
 #include "platform/core/Log.h"
 #include "platform/render/ScreenLayout.h"
 
@@ -35,7 +36,7 @@ SdlBackend::~SdlBackend() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (window_ || sdlRenderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlBackend::Open(std::string& error) {
@@ -58,17 +59,44 @@ bool SdlBackend::Open(std::string& error) {
         error = "cannot open a window: no display; run with --headless";
         return false;
     }
+    video_ = true;
     std::optional<WindowSettings> remembered;
     if (!options_.settingsPath.empty()) {
         std::vector<std::string> warnings;
         remembered = WindowSettings::Load(options_.settingsPath, warnings);
         for (const std::string& warning : warnings) Log::Error(warning);
     }
-    int display = 0;
-    const ScreenRect usable = UsableArea(remembered, display);
+    const ScreenRect usable = UsableArea(remembered, display_);
     windowed_ = WindowSettings::Choose(options_, remembered, usable);
-    const int x = windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display);
-    const int y = windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    // Made here for the audio system; it opens the sound device once the window is up.
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to open the sound on: it opens at once.
+    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
+#else
+    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::PlayWhenReady);
+#endif
+    return true;
+}
+
+bool SdlBackend::Show(std::string& error) {
+    const int x = windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display_);
+    const int y = windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display_);
+    // The first frame's pictures are begun while the window and its renderer open, on the
+    // size the window is expected to have; a frame of another size makes its own.
+    std::unique_ptr<RasterJobs> ahead;
+#ifndef __EMSCRIPTEN__
+    if (Engine* engine = Engine::Running()) {
+        int w = windowed_.width, h = windowed_.height;
+        SDL_DisplayMode desktop;
+        if (windowed_.fullscreen && SDL_GetDesktopDisplayMode(display_, &desktop) == 0) {
+            w = desktop.w;
+            h = desktop.h;
+        }
+        ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(),
+                                             options_.pictureCache,
+                                             renderer_.PicturesOfNextFrame(w, h));
+    }
+#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowed_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Contrail", x, y, windowed_.width, windowed_.height, flags);
@@ -94,18 +122,15 @@ bool SdlBackend::Open(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    screen_ = std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache);
+    screen_ =
+        std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
     renderer_.UseDevice(screen_.get());
     // With the loop paced to the display, a frame like the last one need not be drawn: the
     // menus and the pause screen then keep no processor busy. Without vsync every frame is
     // drawn, as a benchmark measures it.
     renderer_.SkipUnchangedFrames(options_.vsync);
-#ifdef __EMSCRIPTEN__
-    // A page has no thread to open the sound on: it opens at once.
-    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::Play);
-#else
-    audio_ = std::make_unique<SdlAudioDevice>(SdlAudioDevice::Mode::PlayWhenReady);
-#endif
+    // Every other SDL subsystem is up: the sound device opens beside the first frame.
+    audio_->Start();
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }

@@ -25,7 +25,9 @@ public:
     /// Remembers how the window stands (unless its size was given by a flag), then closes it.
     ~SdlBackend() override;
 
+    /// Connects to the display and chooses the window's size and place; Show opens it.
     bool Open(std::string& error) override;
+    bool Show(std::string& error) override;
     bool PumpEvents() override;
     float FrameTime(float fixed) override;
     double DisplayInterval() const override;
@@ -70,4 +72,6 @@ private:
     int pumps_ = 0;
     bool gamepadsTried_ = false;
     bool gamepads_ = false;  // SDL's gamepad support is up
+    bool video_ = false;     // SDL's video is up
+    int display_ = 0;        // the screen the window opens on
 };

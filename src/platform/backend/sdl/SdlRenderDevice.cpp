@@ -21,8 +21,12 @@ SDL_FRect ToSdl(const PixelRect& r) {
 }
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder)
-    : renderer_(renderer), window_(true), rasterFolder_(std::move(rasterFolder)) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder,
+                                 std::unique_ptr<RasterJobs> ahead)
+    : renderer_(renderer),
+      window_(true),
+      rasterFolder_(std::move(rasterFolder)),
+      ahead_(std::move(ahead)) {}
 
 SdlRenderDevice::SdlRenderDevice(int width, int height) : offscreenW_(width), offscreenH_(height) {}
 
@@ -56,7 +60,7 @@ void SdlRenderDevice::Prepare(const std::string& assetsDir) {
             throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
     }
     if (!cache_ || cache_->AssetsDir() != assetsDir)
-        cache_ = std::make_unique<TextureCache>(renderer_, assetsDir, rasterFolder_);
+        cache_ = std::make_unique<TextureCache>(renderer_, assetsDir, rasterFolder_, ahead_.get());
 }
 
 void SdlRenderDevice::BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sdl/RasterJobs.h"
 #include "platform/backend/sdl/TextureCache.h"
 #include "platform/render/RenderDevice.h"
 
@@ -12,8 +13,10 @@
 class SdlRenderDevice : public RenderDevice {
 public:
     /// Draws into the window's `renderer` (not owned), keeping rasterised pictures in
-    /// `rasterFolder` between runs (empty: nowhere).
-    SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder);
+    /// `rasterFolder` between runs (empty: nowhere), with the pictures begun `ahead` (none:
+    /// nullptr).
+    SdlRenderDevice(SDL_Renderer* renderer, std::string rasterFolder,
+                    std::unique_ptr<RasterJobs> ahead = nullptr);
     /// Draws off-screen, `width` x `height` pixels, in software.
     SdlRenderDevice(int width, int height);
     ~SdlRenderDevice() override;
@@ -47,5 +50,6 @@ private:
     SDL_Surface* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
     std::string rasterFolder_;
+    std::unique_ptr<RasterJobs> ahead_;
     std::unique_ptr<TextureCache> cache_;
 };

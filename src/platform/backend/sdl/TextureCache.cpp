@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend/sdl/RasterJobs.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -55,8 +56,12 @@ TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Samp
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder)
-    : renderer_(renderer), assetsDir_(std::move(assetsDir)), rasters_(std::move(rasterFolder)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder,
+                           RasterJobs* ahead)
+    : renderer_(renderer),
+      assetsDir_(std::move(assetsDir)),
+      rasters_(std::move(rasterFolder)),
+      ahead_(ahead && ahead->AssetsDir() == assetsDir_ ? ahead : nullptr) {
     // The game's own fonts when it ships some, else the system's DejaVu Sans.
     std::error_code ec;
     fs::path own = fs::path(assetsDir_) / "fonts";
@@ -87,6 +92,10 @@ TextureCache::~TextureCache() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
+bool TextureCache::IsSvg(const std::string& path) {
+    return EndsWith(path, ".svg");
+}
+
 int TextureCache::Bucket(float pixelWidth) {
     // Steps of a quarter: a picture is rasterised at most 25% larger than it is drawn.
     float w = std::clamp(pixelWidth, 4.0f, 4096.0f);
@@ -108,7 +117,7 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
         last_->lastUsed = frame_;
         return last_->tex;
     }
-    const bool svg = EndsWith(path, ".svg");
+    const bool svg = IsSvg(path);
     const int bucket = svg ? Bucket(pixelWidth) : 0;
     std::string key = path + "#" + std::to_string(bucket);
     if (auto it = pictures_.find(key); it != pictures_.end()) {
@@ -118,7 +127,13 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
     }
     if (failed_.count(path)) return {};
     Tex t;
-    if (const std::vector<char>* bytes = FileBytes(path)) {
+    // Made ahead: the same picture as below, begun on a worker while the window opened.
+    std::optional<RasterJobs::Made> made;
+    if (svg && ahead_) made = ahead_->Take(path, bucket);
+    if (made && !made->bytes.empty()) files_.try_emplace(path, std::move(made->bytes));
+    if (made && made->surface) {
+        t = MakeTexture(renderer_, made->surface, Sampling::Smooth);
+    } else if (const std::vector<char>* bytes = FileBytes(path)) {
         // An empty file gives no stream at all (SDL refuses a zero-length buffer).
         const std::string_view source(bytes->data(), bytes->size());
         SDL_Surface* surface = svg ? rasters_.Load(source, bucket) : nullptr;
@@ -232,6 +247,11 @@ void TextureCache::EndFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
     last_ = nullptr;
+    // What the first frames did not take is not coming: the pictures made ahead go.
+    if (ahead_) {
+        ahead_->Finish();
+        ahead_ = nullptr;
+    }
     // Labels change often (the score clock); pictures only when the window is resized.
     Free(labels_, frame_, 120);
     Free(pictures_, frame_, 600);

@@ -10,14 +10,19 @@
 
 #include "platform/backend/sdl/RasterCache.h"
 
+class RasterJobs;
+
 /// The textures one SDL renderer draws with, made on first use and kept while they are used:
 /// pictures (SVG rasterised per size bucket, so they stay sharp at any size without being
 /// rasterised again every frame; PNG once), text labels and the soft particle dot.
 class TextureCache {
 public:
     /// `assetsDir` is where picture paths and the optional fonts folder are found;
-    /// `rasterFolder` keeps rasterised SVG pictures between runs (empty: none kept).
-    TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder = {});
+    /// `rasterFolder` keeps rasterised SVG pictures between runs (empty: none kept); `ahead`
+    /// (not owned, nullptr: none) holds pictures begun before the renderer existed, taken
+    /// from there when they were made for the same assets folder.
+    TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder = {},
+                 RasterJobs* ahead = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -41,6 +46,8 @@ public:
     const std::string& AssetsDir() const { return assetsDir_; }
     /// The pixel width SVG pictures are rasterised at when drawn `pixelWidth` wide.
     static int Bucket(float pixelWidth);
+    /// Whether the picture at `path` is an SVG, rasterised per bucket.
+    static bool IsSvg(const std::string& path);
 
 private:
     struct Entry {
@@ -55,6 +62,7 @@ private:
     SDL_Renderer* renderer_;
     std::string assetsDir_;
     RasterCache rasters_;
+    RasterJobs* ahead_;
     std::string fontPath_[2];
     uint64_t frame_ = 0;
     std::map<std::string, Entry> pictures_;

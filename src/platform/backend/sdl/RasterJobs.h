@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/sdl/RasterCache.h"
+#include "platform/render/RenderDevice.h"
+
+/// SVG pictures made on worker threads ahead of the frame that draws them: while a window
+/// opens, its first frame's pictures are read from the kept folder or rasterised (and kept
+/// there), each at the width the texture cache would make it. The frame takes each one as
+/// it asks for it, waiting only for one still being made; a picture not yet begun is left to
+/// the frame to make itself, and one never asked for is freed once the jobs are finished.
+/// Where no thread can be started nothing is made ahead.
+class RasterJobs {
+public:
+    /// The most threads that make pictures at once.
+    static constexpr unsigned kMaxThreads = 4;
+
+    /// Starts making the SVG pictures of `uses` (files under `assetsDir`; others are left
+    /// out), keeping them in `rasterFolder` (empty: nowhere).
+    RasterJobs(std::string assetsDir, std::string rasterFolder,
+               const std::vector<PictureUse>& uses);
+    /// Waits for the workers and frees what nobody took.
+    ~RasterJobs();
+    RasterJobs(const RasterJobs&) = delete;
+    RasterJobs& operator=(const RasterJobs&) = delete;
+
+    const std::string& AssetsDir() const { return assetsDir_; }
+
+    /// What was made of one picture: the file's bytes (empty when it cannot be read) and the
+    /// picture (owned by the taker; nullptr when it could not be made).
+    struct Made {
+        std::vector<char> bytes;
+        SDL_Surface* surface = nullptr;
+    };
+    /// The picture at `path` made `width` pixels wide, once made (waiting while a worker makes
+    /// it); nothing when it was not asked for, not begun yet, or taken already.
+    std::optional<Made> Take(const std::string& path, int width);
+    /// Waits for the workers and frees what nobody took; Take finds nothing from then on.
+    void Finish();
+
+private:
+    struct Job {
+        std::string path;
+        int width = 0;
+        enum class State { waiting, making, made, taken } state = State::waiting;
+        Made made;
+    };
+    void Work();
+
+    std::string assetsDir_;
+    RasterCache kept_;
+    std::mutex mutex_;
+    std::condition_variable madeOne_;
+    std::vector<Job> jobs_;
+    std::vector<std::thread> workers_;
+};
