@@ -693,3 +693,67 @@ TEST(RendererTest, AnOpaqueFullAreaCoverSkipsTheWorldAndDrawsTheSameFrame) {
         }
     }
 }
+
+namespace {
+// An off-screen target that keeps each picture asked for, with its width, once.
+class PictureUses : public SdlRenderDevice {
+public:
+    using SdlRenderDevice::SdlRenderDevice;
+    DeviceTexture Picture(const std::string& path, float pixelWidth) override {
+        PictureUse use{path, pixelWidth};
+        if (std::find(uses.begin(), uses.end(), use) == uses.end()) uses.push_back(use);
+        return SdlRenderDevice::Picture(path, pixelWidth);
+    }
+    std::vector<PictureUse> uses;
+};
+}  // namespace
+
+// Before a screen exists, the renderer tells the pictures its next frame asks for on a screen
+// of a given size: each one the frame then asks for, at the same width and in the same order,
+// and nothing it does not ask for (a transparent image, an inactive one, the world under an
+// opaque cover).
+TEST(RendererTest, TellsThePicturesTheNextFrameAsksForBeforeAScreenExists) {
+    struct Case {
+        const char* what;
+        int backdropAlpha;
+        int w, h;
+    } cases[] = {
+        {"the world hidden by the backdrop", 255, 270, 480},
+        {"the world under a translucent backdrop", 200, 270, 480},
+        {"with bars", 255, 500, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string scene = R"({"objects": [
+          {"name": "Camera", "components": [{"type": "Camera"}]},
+          {"name": "Plane", "components": [{"type": "SpriteRenderer",
+            "sprite": "sprites/planes/plane1.svg", "size": [1, 1]}]},
+          {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Backdrop", "components": [{"type": "RectTransform", "stretch": true,
+              "size": [0, 0]}, {"type": "Image", "sprite": "sprites/ui/menu_bg.svg",
+              "preserveAspect": false, "color": [255, 255, 255, )" +
+                                  std::to_string(c.backdropAlpha) + R"(]}]},
+            {"name": "Play", "components": [{"type": "RectTransform", "size": [300, 300]},
+              {"type": "Image", "sprite": "sprites/ui/play.svg"}]},
+            {"name": "Unseen", "components": [{"type": "RectTransform", "size": [300, 300]},
+              {"type": "Image", "sprite": "sprites/ui/star.svg", "color": [255, 255, 255, 0]}]},
+            {"name": "Away", "active": false, "components": [{"type": "RectTransform"},
+              {"type": "Image", "sprite": "sprites/ui/home.svg"}]}]}]})";
+        TestDriver driver;
+        driver.renderer().UseDevice(nullptr);
+        driver.LoadSceneText(scene);
+        const std::vector<PictureUse> told = driver.renderer().PicturesOfNextFrame(c.w, c.h);
+        PictureUses screen(c.w, c.h);
+        driver.renderer().UseDevice(&screen);
+        driver.Step();
+        Capture(driver);
+        EXPECT_EQ(told, screen.uses);
+        auto isTold = [&told](const char* path) {
+            return std::any_of(told.begin(), told.end(),
+                               [path](const PictureUse& u) { return u.path == path; });
+        };
+        EXPECT_TRUE(isTold("sprites/ui/menu_bg.svg") && isTold("sprites/ui/play.svg"));
+        EXPECT_EQ(isTold("sprites/planes/plane1.svg"), c.backdropAlpha < 255);
+        EXPECT_EQ(driver.renderer().PicturesOfNextFrame(0, 0), std::vector<PictureUse>{});
+    }
+}

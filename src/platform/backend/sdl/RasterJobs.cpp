@@ -37,6 +37,24 @@ RasterJobs::~RasterJobs() {
     Finish();
 }
 
+RasterJobs::Made RasterJobs::Make(const Job& job) const {
+    Made made;
+    std::ifstream in(fs::path(assetsDir_) / job.path, std::ios::binary);
+    if (in) made.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (made.bytes.empty()) return made;
+    // As the texture cache makes it: the kept entry, else rasterised and kept.
+    const std::string_view source(made.bytes.data(), made.bytes.size());
+    made.surface = kept_.Load(source, job.width);
+    if (made.surface) return made;
+    if (SDL_RWops* rw =
+            SDL_RWFromConstMem(made.bytes.data(), static_cast<int>(made.bytes.size()))) {
+        made.surface = IMG_LoadSizedSVG_RW(rw, job.width, 0);
+        SDL_RWclose(rw);
+    }
+    kept_.Store(source, job.width, made.surface);
+    return made;
+}
+
 void RasterJobs::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -45,21 +63,7 @@ void RasterJobs::Work() {
         if (job == jobs_.end()) return;
         job->state = Job::State::making;
         lock.unlock();
-        Made made;
-        std::ifstream in(fs::path(assetsDir_) / job->path, std::ios::binary);
-        if (in)
-            made.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        // As the texture cache makes it: the kept entry, else rasterised and kept.
-        const std::string_view source(made.bytes.data(), made.bytes.size());
-        if (!made.bytes.empty()) made.surface = kept_.Load(source, job->width);
-        if (!made.bytes.empty() && !made.surface) {
-            if (SDL_RWops* rw =
-                    SDL_RWFromConstMem(made.bytes.data(), static_cast<int>(made.bytes.size()))) {
-                made.surface = IMG_LoadSizedSVG_RW(rw, job->width, 0);
-                SDL_RWclose(rw);
-            }
-            kept_.Store(source, job->width, made.surface);
-        }
+        Made made = Make(*job);
         lock.lock();
         job->made = std::move(made);
         job->state = Job::State::made;
@@ -72,11 +76,14 @@ std::optional<RasterJobs::Made> RasterJobs::Take(const std::string& path, int wi
     auto job = std::find_if(jobs_.begin(), jobs_.end(),
                             [&](const Job& j) { return j.path == path && j.width == width; });
     if (job == jobs_.end() || job->state == Job::State::taken) return std::nullopt;
-    // Not begun: making it here is sooner than waiting for a worker to come to it.
-    const bool begun = job->state != Job::State::waiting;
-    if (begun) madeOne_.wait(lock, [&] { return job->state == Job::State::made; });
+    if (job->state == Job::State::waiting) {
+        // Not begun by a worker: made here, sooner than waiting for one to come to it.
+        job->state = Job::State::taken;
+        lock.unlock();
+        return Make(*job);
+    }
+    madeOne_.wait(lock, [&] { return job->state == Job::State::made; });
     job->state = Job::State::taken;
-    if (!begun) return std::nullopt;
     return std::move(job->made);
 }
 

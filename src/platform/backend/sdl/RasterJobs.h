@@ -14,9 +14,9 @@
 /// SVG pictures made on worker threads ahead of the frame that draws them: while a window
 /// opens, its first frame's pictures are read from the kept folder or rasterised (and kept
 /// there), each at the width the texture cache would make it. The frame takes each one as
-/// it asks for it, waiting only for one still being made; a picture not yet begun is left to
-/// the frame to make itself, and one never asked for is freed once the jobs are finished.
-/// Where no thread can be started nothing is made ahead.
+/// it asks for it, waiting for one still being made and making one not yet begun itself; one
+/// never asked for is freed once the jobs are finished. Where no thread can be started the
+/// frame makes them all itself, as it asks for them.
 class RasterJobs {
 public:
     /// The most threads that make pictures at once.
@@ -39,8 +39,9 @@ public:
         std::vector<char> bytes;
         SDL_Surface* surface = nullptr;
     };
-    /// The picture at `path` made `width` pixels wide, once made (waiting while a worker makes
-    /// it); nothing when it was not asked for, not begun yet, or taken already.
+    /// The picture at `path` made `width` pixels wide (waiting while a worker makes it, or
+    /// making it here when none has begun it); nothing when it was not listed, or taken
+    /// already, or the jobs are finished.
     std::optional<Made> Take(const std::string& path, int width);
     /// Waits for the workers and frees what nobody took; Take finds nothing from then on.
     void Finish();
@@ -52,6 +53,8 @@ private:
         enum class State { waiting, making, made, taken } state = State::waiting;
         Made made;
     };
+    // Reads, or rasterises and keeps, one picture; on any thread.
+    Made Make(const Job& job) const;
     void Work();
 
     std::string assetsDir_;

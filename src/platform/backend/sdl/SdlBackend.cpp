@@ -92,8 +92,7 @@ bool SdlBackend::Show(std::string& error) {
             w = desktop.w;
             h = desktop.h;
         }
-        ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(),
-                                             options_.pictureCache,
+        ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(), options_.pictureCache,
                                              renderer_.PicturesOfNextFrame(w, h));
     }
 #endif

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/Program.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Log.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// The first frame of the game in a 270 x 480 window on `dataDir`, and the pictures kept there.
+struct FirstFrame {
+    RgbImage shot;
+    std::map<std::string, std::string> kept;
+};
+
+FirstFrame GameFirstFrame(const std::string& dataDir, bool sceneGiven) {
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.engine.dataDir = dataDir;
+    options.headless = false;
+    options.window.width = 270;
+    options.window.height = 480;
+    options.window.pictureCache = dataDir + "/picture-cache";
+    if (sceneGiven) options.scene = "scenes/game.json";
+    FirstFrame out;
+    {
+        Program program(options);
+        if (!sceneGiven) program.LoadScene("scenes/game.json");
+        program.backend().PumpEvents();
+        program.Frame(1.0f / 60);
+        std::string error;
+        EXPECT_TRUE(program.renderer().Capture(out.shot, error)) << error;
+    }
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(options.window.pictureCache, ec)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out.kept[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return out;
+}
+}  // namespace
+
+// Given its first scene, the program loads it before the window opens and makes that frame's
+// pictures while it opens: the frame and the pictures kept for the next start are exactly
+// those of a program whose scene loads after its window, on a first start and on the next.
+TEST(ProgramWindowTest, TheFirstFrameIsTheSameWithItsPicturesMadeWhileTheWindowOpens) {
+    Log::SetEcho(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir before, ahead;
+    for (const char* start : {"first start", "pictures kept"}) {
+        SCOPED_TRACE(start);
+        const FirstFrame expected = GameFirstFrame(before.path().string(), false);
+        const FirstFrame made = GameFirstFrame(ahead.path().string(), true);
+        ASSERT_EQ(made.shot.width, 270);
+        EXPECT_EQ(made.shot.pixels, expected.shot.pixels);
+        EXPECT_FALSE(made.kept.empty());
+        EXPECT_EQ(made.kept, expected.kept);
+    }
+}

@@ -1,0 +1,150 @@
+#include "platform/backend/sdl/RasterJobs.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/TextureCache.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBlue =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" viewBox="0 0 8 8">)"
+    R"(<rect width="8" height="8" fill="#2050e0"/></svg>)";
+// Curves, a gradient and transparent corners, so that a picture rasterised otherwise shows.
+constexpr const char* kBadge =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="24" viewBox="0 0 40 24">)"
+    R"(<defs><radialGradient id="g"><stop offset="0%" stop-color="#ffd040"/>)"
+    R"(<stop offset="100%" stop-color="#c03010"/></radialGradient></defs>)"
+    R"svg(<ellipse cx="20" cy="12" rx="19" ry="11" fill="url(#g)"/>)svg"
+    R"(<path d="M6 12 Q20 -4 34 12 T6 12" fill="none" stroke="#102040" stroke-width="1.5"/></svg>)";
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The pixels of a picture as a software renderer draws it at its own size; empty for none.
+class Screen {
+public:
+    Screen() : target_(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32)) {
+        renderer_ = SDL_CreateSoftwareRenderer(target_.get());
+    }
+    ~Screen() { SDL_DestroyRenderer(renderer_); }
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    std::vector<uint8_t> Pixels(const TextureCache::Tex& t) {
+        if (!t.texture) return {};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, t.w, t.h};
+        SDL_RenderCopy(renderer_, t.texture, nullptr, &to);
+        std::vector<uint8_t> out;
+        for (int y = 0; y < t.h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(target_->pixels) + y * target_->pitch;
+            out.insert(out.end(), row, row + t.w * 4);
+        }
+        return out;
+    }
+
+private:
+    Surface target_;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+// The kept entries of `folder`: name and bytes.
+std::map<std::string, std::string> Kept(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return out;
+}
+
+class RasterJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(assets / "blue.svg") << kBlue;
+        std::ofstream(assets / "badge.svg") << kBadge;
+        std::ofstream(assets / "broken.svg") << "<svg this is not";
+        std::ofstream(assets / "empty.svg");
+    }
+    // What a texture cache over `folder` draws of each use, with `ahead` or without.
+    std::vector<std::vector<uint8_t>> Drawn(const std::vector<PictureUse>& uses,
+                                            const std::string& folder, RasterJobs* ahead) {
+        TextureCache cache(screen.renderer(), assets.path().string(), folder, ahead);
+        std::vector<std::vector<uint8_t>> out;
+        for (const PictureUse& use : uses)
+            out.push_back(screen.Pixels(cache.Picture(use.path, use.pixelWidth)));
+        return out;
+    }
+
+    TempDir assets, data;
+    Screen screen;
+};
+
+// Made ahead on workers, each picture is the one the texture cache makes itself, pixel for
+// pixel, and the kept folder ends up with the same entries; a picture that cannot be made
+// fails the same way. Read back from the folder by a later start, they are the same again.
+TEST_F(RasterJobsTest, PicturesMadeAheadAreThoseTheCacheMakesItself) {
+    const std::vector<PictureUse> uses = {
+        {"badge.svg", 200}, {"blue.svg", 32},    {"badge.svg", 33}, {"broken.svg", 32},
+        {"empty.svg", 32},  {"missing.svg", 32}, {"blue.svg", 100}, {"badge.svg", 64}};
+    const auto itself = Drawn(uses, data / "itself", nullptr);
+    for (size_t i : {0, 1, 2, 6, 7}) EXPECT_FALSE(itself[i].empty()) << i;
+    for (size_t i : {3, 4, 5}) EXPECT_TRUE(itself[i].empty()) << i;
+
+    for (const char* start : {"rasterised", "read back"}) {
+        SCOPED_TRACE(start);
+        RasterJobs ahead(assets.path().string(), data / "ahead", uses);
+        EXPECT_EQ(Drawn(uses, data / "ahead", &ahead), itself);
+        EXPECT_EQ(Kept(data / "ahead"), Kept(data / "itself"));
+    }
+}
+
+// The frame draws the picture made ahead (here a kept entry painted red, found only by the
+// jobs' folder); at another width (the window came out another size), a second time, or once
+// the jobs are finished, the cache makes the picture itself.
+TEST_F(RasterJobsTest, TheCacheTakesEachPictureMadeAheadOnceAndMakesAnyOtherItself) {
+    const int width = TextureCache::Bucket(32);
+    Surface red(SDL_CreateRGBSurfaceWithFormat(0, width, width, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    RasterCache(data / "ahead").Store(kBlue, width, red.get());
+    const std::vector<uint8_t> redPixels = [&] {
+        std::vector<uint8_t> p;
+        for (int i = 0; i < width * width; ++i) p.insert(p.end(), {255, 0, 0, 255});
+        return p;
+    }();
+    const auto blue32 = Drawn({{"blue.svg", 32}}, data / "itself", nullptr).front();
+    const auto blue100 = Drawn({{"blue.svg", 100}}, data / "itself", nullptr).front();
+    ASSERT_NE(blue32, redPixels);
+
+    RasterJobs ahead(assets.path().string(), data / "ahead", {{"blue.svg", 32}, {"badge.svg", 32}});
+    EXPECT_EQ(Drawn({{"blue.svg", 100}, {"blue.svg", 32}}, data / "mine", &ahead),
+              (std::vector{blue100, redPixels}));
+    EXPECT_EQ(Drawn({{"blue.svg", 32}}, data / "mine", &ahead).front(), blue32);
+    ahead.Finish();
+    EXPECT_FALSE(ahead.Take("badge.svg", width));
+    EXPECT_FALSE(ahead.Take("blue.svg", width));
+
+    // Made for other assets (where the same file stands), the jobs are not asked at all.
+    fs::create_directories(data / "other-assets");
+    std::ofstream(data / "other-assets/blue.svg") << kBlue;
+    RasterJobs elsewhere(data / "other-assets", data / "ahead", {{"blue.svg", 32}});
+    TextureCache cache(screen.renderer(), assets.path().string(), data / "mine", &elsewhere);
+    EXPECT_EQ(screen.Pixels(cache.Picture("blue.svg", 32)), blue32);
+}
+
+}  // namespace
