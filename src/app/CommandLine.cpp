@@ -131,6 +131,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             cl.vsync = false;
         } else if (arg == "--pilot") {
             ok = value(cl.pilot);
+            cl.pilotGiven = true;
         } else if (arg == "--runs") {
             ok = number(cl.runs, 1L, std::numeric_limits<long>::max(),
                         "a whole number of runs from 1");
@@ -149,6 +150,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
             ok = false;
         }
         if (!ok) return std::nullopt;
+    }
+    // Without the autopilot they would be passed over without a word: the game would sit in
+    // its menu, or never stop at the runs asked for.
+    if (cl.RunsFrames() && !cl.autopilot) {
+        const char* alone = cl.runs > 0                           ? "--runs"
+                            : cl.pilotGiven && cl.pilot != "list" ? "--pilot"
+                                                                  : nullptr;
+        if (alone) {
+            error = std::string(alone) + " works only with --autopilot";
+            return std::nullopt;
+        }
     }
     if (cl.RunsFrames() && cl.headless && !cl.HasEnd()) {
         error = "a headless run needs an end: --frames, --seconds, --runs or an --input script";

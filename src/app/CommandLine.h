@@ -22,6 +22,7 @@ struct CommandLine {
     bool report = false;
     bool autopilot = false;
     std::string pilot = "expert";  ///< which pilot flies with --autopilot
+    bool pilotGiven = false;
     long runs = -1;  ///< with --autopilot, stop when this many runs ended (-1: no limit)
     bool signedOut = false;
     int windowWidth = 0;  ///< --window WxH in screen points (0: not given)

@@ -178,6 +178,9 @@ TEST_F(ContrailBinary, BadArgumentsExitTwoWithOneLine) {
         {"--window", "20x20"},
         {"--fullscreen", "--windowed"},
         {"--runs", "0"},
+        {"--headless", "--runs", "2"},
+        {"--headless", "--seconds", "5", "--pilot", "novice"},
+        {"--pilot", "expert"},
     };
     for (auto& args : cases) {
         std::string line;
