@@ -76,10 +76,12 @@ private:
     bool startQueued_ = false;
     // Last enabled while the engine was paused: its start need not wait for the game.
     bool joinedWhilePaused_ = false;
+    // Enabled during this frame's passes: it sits out the rest of them (the scene lists it
+    // and clears the mark when they end). A flag, not a frame number, keeps the header at
+    // 40 bytes, so that a small component's own fields share its first cache line.
+    bool sitsOut_ = false;
     GameObject* owner_ = nullptr;
     const ComponentClass* class_ = nullptr;
-    // The frame in whose passes the component was last enabled; it sits out that frame.
-    long joinedFrame_ = -1;
 };
 
 #include "platform/core/GameObject.h"

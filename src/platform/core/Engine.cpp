@@ -143,7 +143,7 @@ void Engine::Reload() {
 }
 
 template <void (Component::*hook)()>
-void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* name, long frame) {
+void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* name) {
     // The list is rebuilt only between passes: components that join during the pass wait
     // for the next frame.
     const std::vector<Component*>& components = Refresh(list, noHook);
@@ -155,8 +155,7 @@ void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* n
         try {
             for (; i < count; ++i) {
                 Component* c = components[i];
-                if (c->IsLive() && c->enabled_ && c->started_ && c->joinedFrame_ != frame)
-                    (c->*hook)();
+                if (c->IsLive() && c->enabled_ && c->started_ && !c->sitsOut_) (c->*hook)();
             }
         } catch (const DataError&) {
             throw;
@@ -175,7 +174,7 @@ void Engine::LogHookError(Component& component, const char* hook, const std::exc
 void Engine::Frame(float dt) {
     Time::s_programDeltaTime = dt;
     Time::s_programTime += dt;
-    const long frame = ++Time::s_frameCount;
+    ++Time::s_frameCount;
     // The input phase already sees the time of the frame it may play; a pause or resume
     // asked for there settles whether the frame plays at all.
     const double gameTimeBefore = Time::s_time;
@@ -189,7 +188,7 @@ void Engine::Frame(float dt) {
         Time::s_time = paused_ ? gameTimeBefore : gameTimeBefore + dt;
         Time::s_deltaTime = paused_ ? 0 : dt;
     }
-    passFrame_ = frame;
+    SetInPasses(true);
     RunStarts();
     if (!paused_) {
         physicsTime_ += dt;
@@ -197,13 +196,13 @@ void Engine::Frame(float dt) {
             physicsTime_ -= Time::kFixedStep;
             Time::s_deltaTime = Time::kFixedStep;
             RunPass<&Component::OnPhysicsStep>(physicsStepList_, &ComponentClass::noPhysicsStepHook,
-                                               "OnPhysicsStep", frame);
+                                               "OnPhysicsStep");
             for (EngineSystem* s : systems_) s->PhysicsStep(Time::kFixedStep);
         }
         Time::s_deltaTime = dt;
-        RunPass<&Component::OnFrame>(frameList_, &ComponentClass::noFrameHook, "OnFrame", frame);
+        RunPass<&Component::OnFrame>(frameList_, &ComponentClass::noFrameHook, "OnFrame");
     }
-    passFrame_ = -1;
+    SetInPasses(false);
     if (!paused_) {
         RunTimedCalls();
         ResumeRoutines(Routine::Wait::Seconds);
@@ -213,6 +212,13 @@ void Engine::Frame(float dt) {
     if (!paused_) ResumeRoutines(Routine::Wait::EndOfFrame);
     for (EngineSystem* s : systems_) s->Present();
     if (reloadRequested_) Reload();
+}
+
+void Engine::SetInPasses(bool inPasses) {
+    // Also at the start, in case a frame before ended early on bad data.
+    for (Component* c : scene_->sittingOut_) c->sitsOut_ = false;
+    scene_->sittingOut_.clear();
+    inPasses_ = inPasses;
 }
 
 const std::vector<Component*>& Engine::Refresh(HookList& list, bool ComponentClass::*noHook) {

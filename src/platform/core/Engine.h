@@ -136,7 +136,9 @@ private:
     void Reload();
     void NotifySceneLoaded();
     template <void (Component::*hook)()>
-    void RunPass(HookList& list, bool ComponentClass::*noHook, const char* name, long frame);
+    void RunPass(HookList& list, bool ComponentClass::*noHook, const char* name);
+    /// Starts or ends a frame's passes: components that sat them out join from now on.
+    void SetInPasses(bool inPasses);
     /// Logs a hook's failure; the frame goes on.
     static void LogHookError(Component& component, const char* hook, const std::exception& e);
 
@@ -161,8 +163,8 @@ private:
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     // Nonzero while routines are being resumed: finished entries are swept afterwards.
     int routinePasses_ = 0;
-    // The frame whose start, physics-step or frame pass is running, or -1 between passes.
-    long passFrame_ = -1;
+    // Whether a frame's start, physics-step or frame pass is running.
+    bool inPasses_ = false;
     std::vector<std::pair<Ref<Component>, std::function<void()>>> sceneLoaded_;
     std::vector<std::pair<Ref<Component>, std::function<void(bool)>>> focusChanged_;
 

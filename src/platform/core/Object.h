@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <stdexcept>
+
+#include "platform/core/ObjectMemory.h"
 
 /// Base of everything in a scene that others may point at: game objects and components.
 /// Each object has a serial number that is never reused, so a reference can tell a live
@@ -18,6 +21,18 @@ public:
 
     /// Whether `object` with `serial` still exists and is not destroyed.
     static bool IsLive(const Object* object, uint64_t serial);
+
+    // Objects and components live in ObjectMemory's line-aligned blocks, in the order made.
+    static void* operator new(std::size_t bytes) { return ObjectMemory::Allocate(bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t) {
+        return ObjectMemory::Allocate(bytes);  // aligned to 64, as much as any object needs
+    }
+    static void operator delete(void* block, std::size_t bytes) {
+        ObjectMemory::Free(block, bytes);
+    }
+    static void operator delete(void* block, std::size_t bytes, std::align_val_t) {
+        ObjectMemory::Free(block, bytes);
+    }
 
 protected:
     /// Called by the engine when the object is destroyed.

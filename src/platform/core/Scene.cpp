@@ -77,7 +77,10 @@ void Scene::Enable(Component& c) {
     if (!c.IsLive() || owner.IsDestroyed() || !owner.ActiveInHierarchy() || c.enabled_) return;
     c.enabled_ = true;
     // Enabled in the middle of the frame's passes: it joins them next frame.
-    if (engine_.passFrame_ >= 0) c.joinedFrame_ = engine_.passFrame_;
+    if (engine_.inPasses_ && !c.sitsOut_) {
+        c.sitsOut_ = true;
+        sittingOut_.push_back(&c);
+    }
     c.joinedWhilePaused_ = engine_.paused_;
     engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && c.enabled_) {
@@ -230,6 +233,7 @@ void Scene::FreeTree(GameObject& object) {
     std::erase_if(components_, [](Component* c) { return !c->IsLive(); });
     ++componentsVersion_;
     std::erase_if(startQueue_, [](Component* c) { return !c->IsLive(); });
+    std::erase_if(sittingOut_, [](Component* c) { return !c->IsLive(); });
     if (GameObject* parent = object.parent_) {
         std::erase_if(parent->children_, [&](auto& p) { return p.get() == &object; });
     } else {

@@ -116,6 +116,8 @@ private:
     std::vector<GameObject*> moved_;
     // Enabled components whose start hook is still due, in the order they were enabled.
     std::vector<Component*> startQueue_;
+    // Components enabled during this frame's passes, which sit out the rest of them.
+    std::vector<Component*> sittingOut_;
     // Scratch for PurgeDestroyed, kept to avoid allocating each frame.
     std::vector<GameObject*> purgeBatch_;
     std::vector<GameObject*> purgeRoots_;
