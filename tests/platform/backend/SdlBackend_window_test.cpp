@@ -239,6 +239,18 @@ TEST_F(WindowBackendTest, FramesComeNoFasterThanTheDisplayRefreshes) {
     EXPECT_GE(shortest, 0.9 * interval);
 }
 
+// The first frame follows no other on the screen, so it is not held back to the display's
+// pace: its time comes at once.
+TEST(WindowBackend, TheFirstFrameIsNotHeldBack) {
+    std::unique_ptr<Program> program = WindowProgram();
+    const double interval = program->backend().DisplayInterval();
+    const auto start = std::chrono::steady_clock::now();
+    program->backend().FrameTime(0);
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(waited, interval / 2);
+}
+
 // A 360 x 640 window on a menu of three buttons side by side: Left, Play (the first focus)
 // and Right; Left also carries the "back" shortcut and Right the "pause" one. Each click is
 // noted by name.

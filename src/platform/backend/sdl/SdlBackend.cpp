@@ -372,7 +372,8 @@ bool SdlBackend::PumpEvents() {
 
 float SdlBackend::FrameTime(float) {
     uint64_t now = SDL_GetPerformanceCounter();
-    if (options_.vsync) {
+    // The first frame follows no other: it is drawn at once.
+    if (options_.vsync && framesTimed_++ > 0) {
         // Vsync does not always wait (a minimised window, some drivers, a virtual display):
         // wait out the rest of the display's interval here so no frame comes early.
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -66,6 +66,7 @@ private:
     std::unique_ptr<SdlAudioDevice> audio_;
     SdlHost host_;
     uint64_t lastCounter_ = 0;
+    uint64_t framesTimed_ = 0;
     double displayInterval_ = 1.0 / 60;
     bool quit_ = false;
     bool focused_ = true;
