@@ -164,8 +164,8 @@ int App::Main(int argc, char** argv) {
             ? cl.seed
             : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     // Made as the platform's own data folder is: for this user only.
-    if (!storage::MakeFolder(options.dataDir))
-        return Stop(2, "--data-dir " + options.dataDir + ": cannot create the folder");
+    if (storage::WriteResult made = storage::MakeFolder(options.dataDir); !made)
+        return Stop(2, "--data-dir " + made.error);
     // One log: on stderr and in a bounded file in the data folder (a replay's own folder goes
     // away with it, so its log stays here too).
     if (std::string logError; !Log::OpenFile(options.dataDir + "/" + kLogFile, kLogBytes, logError))

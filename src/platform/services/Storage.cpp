@@ -270,17 +270,27 @@ int RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-bool MakeFolder(const std::string& folder) {
+WriteResult MakeFolder(const std::string& folder) {
+    WriteResult r;
+    auto fail = [&](const fs::path& at, const std::string& why, int err) {
+        r.cause = at == fs::path(folder) ? why : at.string() + ": " + why;
+        r.error = folder + ": cannot create the folder: " + r.cause;
+        r.err = err;
+        return r;
+    };
     try {
         fs::path at;
         for (const fs::path& part : fs::path(folder)) {
             at /= part;
-            if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) break;
+            if (::mkdir(at.c_str(), 0700) == 0) continue;
+            if (errno != EEXIST) return fail(at, std::strerror(errno), errno);
+            // Something stands there already: a folder, or a link to one, is fine.
+            std::error_code ec;
+            if (!fs::is_directory(at, ec)) return fail(at, "a file stands in its place", ENOTDIR);
         }
-        std::error_code ec;
-        return fs::is_directory(folder, ec);
-    } catch (...) {
-        return false;
+        return r;
+    } catch (const std::exception& e) {
+        return fail(fs::path(folder), e.what(), 0);
     }
 }
 

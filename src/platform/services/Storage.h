@@ -85,8 +85,9 @@ WriteResult KeepAside(const std::string& path, const std::string& stamp, std::si
 int RemoveStaleTemporaries(const std::string& path);
 
 /// Makes the folder and any missing folders above it, readable and writable by their owner
-/// only; folders that exist are left as they are. True when the folder exists afterwards.
-bool MakeFolder(const std::string& folder);
+/// only; folders that exist are left as they are. Fails, saying which part and why, when a
+/// part cannot be made or a file stands in its place.
+WriteResult MakeFolder(const std::string& folder);
 
 /// The steps where a test can make storage fail as the system would (a root user ignores
 /// file permissions, so a denied read or write cannot be produced on disk for every user).

@@ -258,6 +258,21 @@ TEST_F(StorageTest, MadeFoldersAreTheOwnersOnly) {
         EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
     EXPECT_EQ(fs::status(dir / "open").permissions() & fs::perms::all, fs::perms::all);
     EXPECT_TRUE(storage::MakeFolder((dir / "open").string()));
+}
+
+// A folder that cannot be made says which part stands in the way and why.
+TEST_F(StorageTest, AFolderThatCannotBeMadeSaysWhy) {
     Plant((dir / "file").string(), kNew);
-    EXPECT_FALSE(storage::MakeFolder((dir / "file" / "sub").string()));
+    const std::string file = (dir / "file").string();
+    struct Case {
+        std::string folder, cause;
+    };
+    for (const Case& c : {Case{file, "a file stands in its place"},
+                          Case{file + "/sub", file + ": a file stands in its place"},
+                          Case{file + "/sub/deeper", file + ": a file stands in its place"}}) {
+        const storage::WriteResult r = storage::MakeFolder(c.folder);
+        EXPECT_FALSE(r) << c.folder;
+        EXPECT_EQ(r.cause, c.cause) << c.folder;
+        EXPECT_EQ(r.error, c.folder + ": cannot create the folder: " + c.cause);
+    }
 }
