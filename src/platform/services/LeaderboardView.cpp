@@ -132,8 +132,9 @@ void LeaderboardView::AddRow(GameObject& parent, int index, const char* rank,
             ->color = {255, 255, 255, 18};
     }
     const Rgba32 strong = lastRun ? kGold : kWhite;
-    Column(row, "Rank", rank, 0, 80, 48, lastRun ? kGold : kPale, true, "right");
-    Column(row, "Score", std::to_string(entry.score), 110, 200, 58, strong, true, "left");
+    // Wide enough for "10." at its full size.
+    Column(row, "Rank", rank, 0, 96, 48, lastRun ? kGold : kPale, true, "right");
+    Column(row, "Score", std::to_string(entry.score), 114, 186, 58, strong, true, "left");
     Column(row, "Tag", lastRun ? "LAST RUN" : "", 300, 230, 30, kGold, true, "center");
     Column(row, "Date", DateOf(entry.reportedAt), 530, 260, 36, lastRun ? kGold : kPale, false,
            "right");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "config/ManageVariables.h"
 #include "flow/P_GuiManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/SqliteLeaderboard.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -91,6 +93,36 @@ TEST_F(LeaderboardScreen, ALastRunBelowTheBestTenShowsApartUnderThem) {
     EXPECT_EQ(Row(11, "Score"), "4");
     EXPECT_EQ(Row(11, "Rank"), "");
     EXPECT_EQ(Row(11, "Tag"), "LAST RUN");
+}
+
+// The ranks stand in one column at one size: "10." fits as "9." does, not shrunk smaller.
+TEST_F(LeaderboardScreen, EveryRankIsDrawnAtOneSize) {
+    Open({90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 4});  // the last run below, in gold
+    RgbImage frame;
+    std::string error;
+    ASSERT_TRUE(driver.renderer().Capture(frame, error)) << error;
+    const ScreenLayout layout = driver.renderer().Layout();
+    // How tall the rank's letters are drawn, in pixels: the rows its pale letters cover.
+    auto letterHeight = [&](int row) {
+        const RectTransform::Rect r =
+            driver.Get<RectTransform>("Leaderboard/Card/Rows/Row" + std::to_string(row) + "/Rank")
+                ->CanvasRect();
+        const Vec2 topLeft = layout.CanvasToPixel({r.x, r.y + r.h});
+        const Vec2 bottomRight = layout.CanvasToPixel({r.x + r.w, r.y});
+        int top = frame.height, bottom = -1;
+        for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y)
+            for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+                const uint8_t* p = frame.At(x, y);
+                if (p[0] > 150 && p[1] > 170 && p[2] > 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        return bottom - top + 1;
+    };
+    const int nine = letterHeight(9);
+    ASSERT_GT(nine, 10) << "the rank is drawn";
+    EXPECT_NEAR(letterHeight(10), nine, 1);
 }
 
 TEST_F(LeaderboardScreen, OnlyZerosIsNoScoresYet) {
