@@ -35,9 +35,9 @@ void CollectWorld(GameObject& object, std::vector<Renderer::WorldItem>& out) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     for (auto& c : object.Components()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-            out.push_back({s->sortingOrder, s, nullptr});
+            out.push_back({s->sortingOrder, 0, s, nullptr, &object.transform()});
         else if (auto* p = dynamic_cast<ParticleEffect*>(c.get()))
-            out.push_back({p->sortingOrder, nullptr, p});
+            out.push_back({p->sortingOrder, 0, nullptr, p, &object.transform()});
     }
     for (int i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), out);
 }
@@ -251,24 +251,19 @@ const std::vector<Renderer::WorldItem>& Renderer::WorldInOrder(Scene& scene) {
         world_.clear();
         for (auto& root : scene.Roots())
             if (!root->GetComponent<Canvas>()) CollectWorld(*root, world_);
-        for (size_t i = 0; i < world_.size(); ++i) world_[i].sceneOrder = i;
-        worldSorted_ = false;
-    }
-    for (WorldItem& item : world_) {
-        const int order = item.sprite ? item.sprite->sortingOrder : item.effect->sortingOrder;
-        if (order != item.sortingOrder) {
-            item.sortingOrder = order;
-            worldSorted_ = false;
-        }
-    }
-    if (!worldSorted_) {
-        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
-            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
-                                                    : a.sceneOrder < b.sceneOrder;
-        });
-        worldSorted_ = true;
+        for (size_t i = 0; i < world_.size(); ++i) world_[i].sceneOrder = static_cast<uint32_t>(i);
+        SortWorld();
     }
     return world_;
+}
+
+void Renderer::SortWorld() {
+    for (WorldItem& item : world_)
+        item.sortingOrder = item.sprite ? item.sprite->sortingOrder : item.effect->sortingOrder;
+    std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                : a.sceneOrder < b.sceneOrder;
+    });
 }
 
 void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared) {
@@ -293,28 +288,54 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                p.y + halfH >= layout.areaY && p.y - halfH <= layout.areaY + layout.areaH;
     };
 
-    for (const WorldItem& item : WorldInOrder(scene)) {
-        if (SpriteRenderer* s = item.sprite) {
-            if (!s->IsEnabled() || !s->sprite || s->color.a == 0) continue;
-            const Transform& t = s->transform();
-            Vec3 scale = t.LossyScale();
-            float w = s->size.x * std::fabs(scale.x) * ppu,
-                  h = s->size.y * std::fabs(scale.y) * ppu;
-            if (w < 0.5f || h < 0.5f) continue;
-            Vec2 at = toPixel(t.Position().xy());
-            // Half the diagonal reaches as far as the sprite does however it is turned; one
-            // within it is tried with the box around its turned outline. A sprite that misses
-            // the area draws nothing, yet each one drawn costs the rasteriser its set-up.
-            const float reach = 0.5f * std::sqrt(w * w + h * h);
-            if (!visible(at, reach, reach)) continue;
-            const Vec2 nose = t.Right();
-            const float c = std::fabs(nose.x), sn = std::fabs(nose.y);
-            if (!visible(at, (w * c + h * sn) / 2, (w * sn + h * c) / 2)) continue;
-            DeviceTexture tex = out_->Picture(s->sprite->path, w);
-            if (!tex) continue;
-            out_->Draw(tex, {at.x - w / 2, at.y - h / 2, w, h}, s->color, Blend::Alpha,
-                       -t.Rotation(), scale.x < 0, scale.y < 0);
-        } else if (ParticleEffect* e = item.effect; e->IsEnabled() && e->IsPlaying()) {
+    // The walk holds its draws until it is through, so that it can check each thing's
+    // sorting order where it reads the thing anyway: one that finds an order changed sorts
+    // again and starts over.
+    const std::vector<WorldItem>& world = WorldInOrder(scene);
+    bool reordered = true;
+    while (reordered) {
+        reordered = false;
+        draws_.clear();
+        for (const WorldItem& item : world) {
+            if (SpriteRenderer* s = item.sprite) {
+                if (s->sortingOrder != item.sortingOrder) {
+                    reordered = true;
+                    break;
+                }
+                if (!s->IsEnabled() || s->color.a == 0) continue;
+                const Transform& t = *item.transform;
+                Vec3 scale = t.LossyScale();
+                float w = s->size.x * std::fabs(scale.x) * ppu,
+                      h = s->size.y * std::fabs(scale.y) * ppu;
+                if (w < 0.5f || h < 0.5f) continue;
+                Vec2 at = toPixel(t.Position().xy());
+                // Half the diagonal reaches as far as the sprite does however it is turned;
+                // one within it is tried with the box around its turned outline. A sprite
+                // that misses the area draws nothing, yet each one drawn costs the rasteriser
+                // its set-up.
+                const float reach = 0.5f * std::sqrt(w * w + h * h);
+                if (!visible(at, reach, reach)) continue;
+                const Vec2 nose = t.Right();
+                const float c = std::fabs(nose.x), sn = std::fabs(nose.y);
+                if (!visible(at, (w * c + h * sn) / 2, (w * sn + h * c) / 2) || !s->sprite)
+                    continue;
+                DeviceTexture tex = out_->Picture(s->sprite->path, w);
+                if (!tex) continue;
+                draws_.push_back({tex,
+                                  {at.x - w / 2, at.y - h / 2, w, h},
+                                  s->color,
+                                  Blend::Alpha,
+                                  -t.Rotation(),
+                                  scale.x < 0,
+                                  scale.y < 0});
+                continue;
+            }
+            ParticleEffect* e = item.effect;
+            if (e->sortingOrder != item.sortingOrder) {
+                reordered = true;
+                break;
+            }
+            if (!e->IsEnabled() || !e->IsPlaying()) continue;
             for (const ParticleEffect::Particle& p : e->Particles()) {
                 float k = p.life > 0 ? p.age / p.life : 1;
                 float size = (e->startSize + (e->endSize - e->startSize) * k) * p.scale * ppu;
@@ -328,18 +349,27 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                 Rgba32 c{
                     Mix(e->startColor.r, e->endColor.r, k), Mix(e->startColor.g, e->endColor.g, k),
                     Mix(e->startColor.b, e->endColor.b, k), Mix(e->startColor.a, e->endColor.a, k)};
-                out_->Draw(tex, {at.x - size / 2, at.y - size / 2, size, size}, c, Blend::Alpha,
-                           -p.rotation);
+                draws_.push_back({tex,
+                                  {at.x - size / 2, at.y - size / 2, size, size},
+                                  c,
+                                  Blend::Alpha,
+                                  -p.rotation});
                 // The young, hot part of the burst also adds light: a bright core that fades.
                 if (e->additive && k < kHotPart) {
                     float core = size * 0.6f;
                     Rgba32 glow{255, 255, 255, static_cast<uint8_t>(220 * (1 - k / kHotPart))};
-                    out_->Draw(tex, {at.x - core / 2, at.y - core / 2, core, core}, glow,
-                               Blend::Add, -p.rotation);
+                    draws_.push_back({tex,
+                                      {at.x - core / 2, at.y - core / 2, core, core},
+                                      glow,
+                                      Blend::Add,
+                                      -p.rotation});
                 }
             }
         }
+        if (reordered) SortWorld();
     }
+    for (const WorldDraw& d : draws_)
+        out_->Draw(d.texture, d.to, d.tint, d.blend, d.degrees, d.flipX, d.flipY);
 }
 
 void Renderer::DrawCanvases(Scene& scene, const ScreenLayout& layout, bool strip) {

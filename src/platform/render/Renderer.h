@@ -13,6 +13,7 @@ class Image;
 class ParticleEffect;
 class Scene;
 class SpriteRenderer;
+class Transform;
 
 /// Draws the scene each frame: the camera's background in the 9:16 area (black bars
 /// outside), world sprites and particle effects by sorting order then scene order, then
@@ -69,13 +70,15 @@ public:
     void Render() override;
     void Present() override;
 
-    /// One world thing to draw: its sorting order when last looked at and its place in the
-    /// scene's order.
+    /// One world thing to draw: its sorting order when last looked at, its place in the
+    /// scene's order, and its object's transform (kept here, so that the walk reads it
+    /// without waiting for the component's line first).
     struct WorldItem {
         int sortingOrder;
+        uint32_t sceneOrder = 0;
         SpriteRenderer* sprite;
         ParticleEffect* effect;
-        size_t sceneOrder = 0;
+        const Transform* transform;
     };
 
 private:
@@ -85,8 +88,11 @@ private:
     void Compose();
     /// Where the 9:16 area and the banner strip are on a screen `width` x `height` pixels.
     static ScreenLayout LayoutFor(int width, int height);
-    /// The world's sprite renderers and particle effects by sorting order, then scene order.
+    /// The world's sprite renderers and particle effects by sorting order, then scene order,
+    /// as they were when last sorted.
     const std::vector<WorldItem>& WorldInOrder(Scene& scene);
+    /// Sorts the world's things again by the sorting orders they have now.
+    void SortWorld();
     /// The world inside the 9:16 area; `skyCleared`: the frame's clear already painted the sky.
     void DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyCleared);
     /// Whether a shown canvas hides all of `area` (the 9:16 area's whole pixels) under an
@@ -125,5 +131,14 @@ private:
     std::vector<WorldItem> world_;
     uint64_t worldScene_ = 0;  // the serial of the scene walked
     uint64_t worldVersion_ = 0;
-    bool worldSorted_ = false;
+    /// One draw of the world's, held until the walk is through.
+    struct WorldDraw {
+        DeviceTexture texture;
+        PixelRect to;
+        Rgba32 tint;
+        Blend blend;
+        float degrees = 0;
+        bool flipX = false, flipY = false;
+    };
+    std::vector<WorldDraw> draws_;
 };

@@ -515,6 +515,37 @@ TEST(RendererTest, ASpriteIsDrawnOnlyWhenItsTurnedOutlineReachesTheView) {
     }
 }
 
+// A sorting order changed between frames draws the sprites in the new order from the next
+// frame on, each once, also when the sprite that changed comes after one already walked.
+TEST(RendererTest, ASortingOrderChangedInPlayRedrawsInTheNewOrder) {
+    struct Case {
+        const char* what;
+        int red, blue;  // the orders given after the first frame (red 1 over blue 0)
+        Rgb centre;
+    } cases[] = {
+        {"unchanged", 1, 0, {255, 0, 0}},
+        {"the later sprite raised over the other", 1, 2, {0, 0, 255}},
+        {"the earlier sprite lowered under the other", -1, 0, {0, 0, 255}},
+        {"the two swapped", 0, 1, {0, 0, 255}},
+        {"both raised, keeping their order", 6, 5, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingScreen screen;
+        TestDriver driver;
+        driver.LoadSceneText(SkyScene(1, 0));
+        driver.renderer().UseDevice(&screen);
+        driver.Step();
+        ASSERT_TRUE(Near(Capture(driver).At(54, 96), {255, 0, 0}));
+        driver.Find("Red")->GetComponent<SpriteRenderer>()->sortingOrder = c.red;
+        driver.Find("Blue")->GetComponent<SpriteRenderer>()->sortingOrder = c.blue;
+        screen.drawn = 0;
+        driver.Step();
+        EXPECT_EQ(screen.drawn, 2);
+        EXPECT_TRUE(Near(Capture(driver).At(54, 96), c.centre));
+    }
+}
+
 // A window paced to the display leaves undone a frame that would draw what it shows: a menu
 // or a paused run standing still costs next to nothing. Anything that changes the picture,
 // a lost picture, or a capture draws it again; without skipping every frame is drawn.
