@@ -65,6 +65,7 @@ void SdlRenderDevice::Prepare(const std::string& assetsDir) {
 
 void SdlRenderDevice::BeginFrame(const std::string& assetsDir, std::optional<Rgba32> clear) {
     Prepare(assetsDir);
+    lookTexture_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!clear) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -92,16 +93,25 @@ void SdlRenderDevice::FillRect(const PixelRect& r, Rgba32 color, Blend blend) {
 void SdlRenderDevice::Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint,
                            Blend blend, float degreesClockwise, bool flipX, bool flipY) {
     auto* t = static_cast<SDL_Texture*>(const_cast<void*>(texture.handle));
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
-    SDL_SetTextureBlendMode(t, ToSdl(blend));
+    UseLook(t, tint, blend);
     SDL_FRect dst = ToSdl(to);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, t, nullptr, &dst, degreesClockwise, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void SdlRenderDevice::UseLook(SDL_Texture* t, Rgba32 tint, Blend blend) {
+    if (t == lookTexture_ && tint == lookTint_ && blend == lookBlend_) return;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_SetTextureBlendMode(t, ToSdl(blend));
+    lookTexture_ = t;
+    lookTint_ = tint;
+    lookBlend_ = blend;
+}
+
 void SdlRenderDevice::EndFrame() {
+    lookTexture_ = nullptr;
     if (cache_) cache_->EndFrame();
 }
 

@@ -45,7 +45,16 @@ private:
         return {t.texture, t.w, t.h, t.opaque};
     }
 
+    /// Gives `t` the colour, alpha and blend mode asked for, unless it has them already
+    /// from the draw before (a sky of the same sprite keeps them).
+    void UseLook(SDL_Texture* t, Rgba32 tint, Blend blend);
+
     SDL_Renderer* renderer_ = nullptr;
+    // The texture drawn last and the look it was given; none at a frame's start, since
+    // textures are made and freed between frames and an address may come back.
+    SDL_Texture* lookTexture_ = nullptr;
+    Rgba32 lookTint_{};
+    Blend lookBlend_ = Blend::None;
     bool window_ = false;
     SDL_Surface* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
