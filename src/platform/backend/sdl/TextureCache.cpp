@@ -6,6 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/backend/sdl/RasterJobs.h"
 #include "platform/core/Log.h"
@@ -232,7 +235,8 @@ TextureCache::Tex TextureCache::Dot() {
     return dot_;
 }
 
-void TextureCache::Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge) {
+bool TextureCache::Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge) {
+    const size_t before = entries.size();
     for (auto it = entries.begin(); it != entries.end();) {
         if (now - it->second.lastUsed > maxAge) {
             if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
@@ -241,6 +245,7 @@ void TextureCache::Free(std::map<std::string, Entry>& entries, uint64_t now, uin
             ++it;
         }
     }
+    return entries.size() != before;
 }
 
 void TextureCache::EndFrame() {
@@ -248,11 +253,18 @@ void TextureCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     last_ = nullptr;
     // What the first frames did not take is not coming: the pictures made ahead go.
+    bool dropped = false;
     if (ahead_) {
         ahead_->Finish();
         ahead_ = nullptr;
+        dropped = true;
     }
     // Labels change often (the score clock); pictures only when the window is resized.
     Free(labels_, frame_, 120);
-    Free(pictures_, frame_, 600);
+    dropped = Free(pictures_, frame_, 600) || dropped;
+#ifdef __GLIBC__
+    // A picture takes megabytes, and the workers that made pictures ahead keep heaps of their
+    // own: the pages freed go back to the system rather than stay with the allocator.
+    if (dropped) malloc_trim(0);
+#endif
 }

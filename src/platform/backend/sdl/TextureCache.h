@@ -56,7 +56,8 @@ private:
     };
     TTF_Font* Font(int pixelSize, bool bold);
     const std::vector<char>* FileBytes(const std::string& path);
-    static void Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge);
+    // Drops the entries not used for `maxAge` frames; whether it dropped any.
+    static bool Free(std::map<std::string, Entry>& entries, uint64_t now, uint64_t maxAge);
     void Remember(const std::string& path, float pixelWidth, Entry& entry);
 
     SDL_Renderer* renderer_;
