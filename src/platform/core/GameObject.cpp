@@ -5,7 +5,7 @@
 
 #include "platform/core/Scene.h"
 
-GameObject::GameObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {}
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
     // Children first, then our components, while the tree above is still whole.

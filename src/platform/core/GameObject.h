@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ private:
 
     /// Puts the object on the scene's list of moved objects (once until it is taken).
     void NoteMoved();
+    /// Where the transform lies in the object (the transform finds its object by it).
+    static constexpr std::size_t TransformOffset();
 
     // The parent and the transform share one cache line of their own: a sky of missiles has
     // every object's place, nose and parent read and written at each step.
@@ -84,10 +87,23 @@ private:
 #include "platform/core/Component.h"
 #include "platform/core/ComponentClass.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // g++ and clang lay out this class plainly
+constexpr std::size_t GameObject::TransformOffset() {
+    return offsetof(GameObject, transform_);
+}
+#pragma GCC diagnostic pop
+
+inline GameObject& Transform::gameObject() const {
+    // A transform is only ever the one inside its object.
+    auto* at = reinterpret_cast<char*>(const_cast<Transform*>(this));
+    return *reinterpret_cast<GameObject*>(at - GameObject::TransformOffset());
+}
+
 // The transform's hot paths, short for the root objects most moving things are: a missile
-// asks for its place and nose every step, and physics writes its pose every step.
+// asks for its place and nose every step, and takes its pose from its body once a step.
 inline const Transform* Transform::ParentTransform() const {
-    const GameObject* parent = owner_->Parent();
+    const GameObject* parent = gameObject().Parent();
     return parent ? &parent->transform() : nullptr;
 }
 
@@ -97,6 +113,7 @@ inline void Transform::TurnTo(float degrees) {
 }
 
 inline Vec3 Transform::Position() const {
+    Fresh();
     const Transform* parent = ParentTransform();
     return parent ? parent->TransformPoint(localPosition_) : localPosition_;
 }
@@ -106,17 +123,20 @@ inline Vec3 Transform::LossyScale() const {
 }
 
 inline Vec2 Transform::Right() const {
+    Fresh();
     if (ParentTransform() || !turnKnown_) return TurnedRight();
     return {localCos_, localSin_};
 }
 
-inline void Transform::SetPoseFromPhysics(Vec2 world, float degrees, Vec2 turn) {
-    if (ParentTransform()) return SetPoseUnderParent(world, degrees);
-    localPosition_.x = world.x;
-    localPosition_.y = world.y;
-    localRotation_ = degrees;
-    localCos_ = turn.x;
-    localSin_ = turn.y;
+inline void Transform::SetPoseFromPhysics(const SimulatedPose& pose) {
+    // Taken first: placing under a parent asks for this transform's own place.
+    takenAt_ = s_bodiesMoved;
+    if (ParentTransform()) return SetPoseUnderParent(pose.position, pose.degrees);
+    localPosition_.x = pose.position.x;
+    localPosition_.y = pose.position.y;
+    localRotation_ = pose.degrees;
+    localCos_ = pose.turn.x;
+    localSin_ = pose.turn.y;
     turnKnown_ = true;
 }
 

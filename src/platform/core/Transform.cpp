@@ -25,7 +25,22 @@ void Transform::LocalTurn(float& c, float& s) const {
     s = localSin_;
 }
 
+void Transform::TakeBodyPose() const {
+    // A followed transform is part of a live object, never a const one.
+    auto& self = const_cast<Transform&>(*this);
+    if (s_readPose) return s_readPose(body_, self);
+    // The world went before its objects: the pose last taken stays.
+    self.body_ = nullptr;
+}
+
+void Transform::FollowBody(const void* body) {
+    Fresh();
+    body_ = body;
+    takenAt_ = s_bodiesMoved;
+}
+
 void Transform::CopyPose(const Transform& from) {
+    from.Fresh();
     localPosition_ = from.localPosition_;
     localRotation_ = from.localRotation_;
     localCos_ = from.localCos_;
@@ -35,6 +50,7 @@ void Transform::CopyPose(const Transform& from) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
+    Fresh();
     Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z};
     float c, s;
     LocalTurn(c, s);
@@ -46,6 +62,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Fresh();
     const Transform* parent = ParentTransform();
     Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
     Vec3 offset = inParent - localPosition_;
@@ -58,32 +75,38 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::Moved() {
     ++version_;
-    owner_->NoteMoved();
+    gameObject().NoteMoved();
 }
 
+// Each change takes the body's pose first, so that what it leaves as it was is the body's.
 void Transform::SetPosition(Vec3 world) {
+    Fresh();
     const Transform* parent = ParentTransform();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
     Moved();
 }
 
 float Transform::Rotation() const {
+    Fresh();
     const Transform* parent = ParentTransform();
     return parent ? parent->Rotation() + localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(float degrees) {
+    Fresh();
     const Transform* parent = ParentTransform();
     TurnTo(parent ? degrees - parent->Rotation() : degrees);
     Moved();
 }
 
 void Transform::SetLocalPosition(Vec3 local) {
+    Fresh();
     localPosition_ = local;
     Moved();
 }
 
 void Transform::SetLocalRotation(float degrees) {
+    Fresh();
     TurnTo(degrees);
     Moved();
 }
@@ -105,6 +128,7 @@ Vec2 Transform::TurnedRight() const {
     return {c, s};
 }
 Vec2 Transform::Up() const {
+    Fresh();
     if (ParentTransform()) return Rotate({0, 1}, Rotation());
     float c, s;
     LocalTurn(c, s);

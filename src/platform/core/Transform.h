@@ -7,10 +7,13 @@ class GameObject;
 
 /// Where an object stands: a local position, a rotation about the view axis in degrees
 /// (counter-clockwise positive) and a local scale, relative to the parent object. World
-/// values are derived through the chain of parents.
+/// values are derived through the chain of parents. A root object with a physics body
+/// stands where its body stands after each step: the pose is read from the body when next
+/// asked for, so that a step writes nothing into the objects it moved.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     /// World position. (This and the other short ones below are defined in GameObject.h.)
     Vec3 Position() const;
@@ -20,9 +23,15 @@ public:
     float Rotation() const;
     void SetRotation(float degrees);
 
-    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalPosition() const {
+        Fresh();
+        return localPosition_;
+    }
     void SetLocalPosition(Vec3 local);
-    float LocalRotation() const { return localRotation_; }
+    float LocalRotation() const {
+        Fresh();
+        return localRotation_;
+    }
     void SetLocalRotation(float degrees);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale);
@@ -42,16 +51,41 @@ public:
     /// Grows each time game code moves or turns the object; the physics layer compares it
     /// to know when a body must be teleported.
     uint32_t Version() const { return version_; }
-    /// For the physics layer only: writes a simulated world pose without bumping Version.
-    /// `turn` is the rotation's cosine and sine as the simulation has them, so asking for
-    /// the object's nose needs no trigonometry.
-    void SetPoseFromPhysics(Vec2 world, float degrees, Vec2 turn);
+    GameObject& gameObject() const;  // defined in GameObject.h
 
-    GameObject& gameObject() const { return *owner_; }
+    // ---- For the physics layer only ----
+
+    /// A simulated world pose: position, rotation in degrees, and the rotation's cosine and
+    /// sine as the simulation has them, so that asking for the object's nose needs no
+    /// trigonometry.
+    struct SimulatedPose {
+        Vec2 position;
+        float degrees;
+        Vec2 turn;
+    };
+    /// Gives `into` the pose of `body`, one it follows (through SetPoseFromPhysics).
+    /// nullptr: the world is gone, and poses stay as they were last taken.
+    using PoseReader = void (*)(const void* body, Transform& into);
+    static void SetPoseReader(PoseReader reader) { s_readPose = reader; }
+    /// Writes a simulated world pose without bumping Version.
+    void SetPoseFromPhysics(const SimulatedPose& pose);
+    /// From now on the object stands where `body` stands after each step (nullptr: no
+    /// body). The pose it has now is the body's until the next step; one read from a body
+    /// followed before is taken first.
+    void FollowBody(const void* body);
+    const void* FollowedBody() const { return body_; }
+    /// Every followed body moved (a step ran): their objects read them when next asked.
+    static void BodiesMoved() { ++s_bodiesMoved; }
 
 private:
     friend class GameObject;
     friend class Scene;
+    Transform() = default;  // only as part of its object
+    /// Takes the followed body's pose if a step moved it since it was last taken.
+    void Fresh() const {
+        if (body_ && takenAt_ != s_bodiesMoved) TakeBodyPose();
+    }
+    void TakeBodyPose() const;
     const Transform* ParentTransform() const;
     Vec2 TurnedRight() const;
     Vec3 ScaleUnderParent() const;
@@ -65,15 +99,23 @@ private:
     /// Takes another transform's local pose (a clone's).
     void CopyPose(const Transform& from);
 
-    GameObject* owner_;
+    // 56 bytes, which with the object's parent pointer fill the cache line the object keeps
+    // for them (GameObject): a step's hook reads and the body's pose come into that line.
+    const void* body_ = nullptr;  // the followed body
     Vec3 localPosition_{};
     float localRotation_ = 0;
     // The local rotation's cosine and sine, kept until it turns: a missile asks for its nose
     // every step, and most objects are roots, whose nose this is.
     mutable float localCos_ = 1, localSin_ = 0;
-    mutable bool turnKnown_ = true;
     Vec3 localScale_{1, 1, 1};
+    // The count of steps at which the body's pose was last taken (it wraps after 2^32
+    // steps, over two years of play, and a pose not read for that long would be missed).
+    uint32_t takenAt_ = 0;
+    mutable bool turnKnown_ = true;
     uint32_t version_ = 0;
+
+    static inline uint32_t s_bodiesMoved = 0;
+    static inline PoseReader s_readPose = nullptr;
 };
 
 #include "platform/core/GameObject.h"

@@ -34,6 +34,12 @@ bool ReceivesContacts(const GameObject& object) {
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
+
+void PlaceAtBody(const void* handle, Transform& t) {
+    const auto& body = *static_cast<const b2Body*>(handle);
+    const b2Transform& xf = body.GetTransform();
+    t.SetPoseFromPhysics({{xf.p.x, xf.p.y}, body.GetAngle() * kRadToDeg, {xf.q.c, xf.q.s}});
+}
 }  // namespace
 
 // Box2D calls this inside Step, while the world is locked: it only records the pairs.
@@ -83,12 +89,17 @@ PhysicsWorld::PhysicsWorld()
     // Bodies are moved by set velocities and teleports every step; a sleeping body would
     // miss contacts after a teleport.
     world_->SetAllowSleeping(false);
+    Transform::SetPoseReader(&PlaceAtBody);
     current_ = this;
 }
 
 // The components may already be gone (the engine freed the scene without hooks), so only
-// the world itself is released; it frees its bodies without calling anyone.
+// the world itself is released; it frees its bodies without calling anyone. Objects still
+// there keep the pose their body had.
 PhysicsWorld::~PhysicsWorld() {
+    for (const BodySlot& slot : bodies_)
+        if (Object::IsLive(slot.rb, slot.rbSerial)) slot.transform->FollowBody(nullptr);
+    Transform::SetPoseReader(nullptr);
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     if (current_ == this) current_ = nullptr;
@@ -111,8 +122,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
     rb.index_ = bodies_.size();
-    bodies_.push_back({&rb, rb.body_, &t, PoseVersion(t), t.Rotation()});
+    bodies_.push_back({&rb, rb.Serial(), rb.body_, &t, steps_, t.Rotation(), PoseVersion(t)});
     bodiesOn_.emplace(&rb.gameObject(), &rb);
+    t.FollowBody(rb.body_);
+    partsChanged_ = true;
     // Colliders that were enabled before the body carry their shapes over to it.
     for (Collider2D* c : rb.gameObject().GetComponents<Collider2D>()) {
         if (!c->IsEnabled()) continue;
@@ -123,6 +136,15 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (!rb.body_) return;
+    // The object keeps the pose the body gave it, or follows another body of its own.
+    Transform& t = rb.transform();
+    if (t.FollowedBody() == rb.body_) {
+        t.FollowBody(nullptr);
+        auto [from, to] = bodiesOn_.equal_range(&rb.gameObject());
+        for (auto it = from; it != to; ++it)
+            if (it->second != &rb) t.FollowBody(it->second->body_);
+    }
+    partsChanged_ = true;
     b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRadToDeg;
@@ -175,7 +197,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::AttachShape(Collider2D& c, b2Body& body) {
-    shapesChanged_ = true;
+    partsChanged_ = true;
     c.builtScale_ = AbsScale(c.transform());
     c.fixture_ = c.CreateFixture(body, c.builtScale_);
     c.fixture_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&c);
@@ -218,10 +240,12 @@ void PhysicsWorld::SyncBodies() {
         b2Body* body = slot.body;
         Vec3 p = t.Position();
         // A move that does not turn keeps the body's own angle: a round trip through
-        // degrees would turn it a little.
+        // degrees would turn it a little. The turn the body last gave its object is its
+        // own since it first stepped (teleports come only here, before the step).
         const float degrees = t.Rotation();
-        const float angle =
-            degrees == slot.writtenRotation ? body->GetAngle() : degrees * kDegToRad;
+        const float given =
+            slot.joinedStep == steps_ ? slot.joinedRotation : body->GetAngle() * kRadToDeg;
+        const float angle = degrees == given ? body->GetAngle() : degrees * kDegToRad;
         body->SetTransform(b2Vec2(p.x, p.y), angle);
         // A new scale remakes the shapes at their new size.
         Vec2 scale = AbsScale(t);
@@ -264,23 +288,27 @@ void PhysicsWorld::SyncFollowers() {
 void PhysicsWorld::NoteNesting() {
     // Objects change parents, and shapes come and go, only where the scene's tree changes.
     const Scene& scene = Engine::Current().scene();
-    if (!shapesChanged_ && scene.Serial() == nestingScene_ && scene.TreeVersion() == nestingTree_)
+    if (!partsChanged_ && scene.Serial() == nestingScene_ && scene.TreeVersion() == nestingTree_)
         return;
-    shapesChanged_ = false;
+    partsChanged_ = false;
     nestingScene_ = scene.Serial();
     nestingTree_ = scene.TreeVersion();
-    bool nested = false;
-    for (const BodySlot& slot : bodies_) nested = nested || slot.rb->gameObject().Parent();
+    nested_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].rb->gameObject().Parent()) nested_.push_back(i);
+    bool nested = !nested_.empty();
     for (const Collider2D* c : followers_) nested = nested || c->gameObject().Parent();
     filter_->anyNested = nested;
 }
 
 void PhysicsWorld::WriteBack() {
-    for (BodySlot& slot : bodies_) {
-        const b2Transform& xf = slot.body->GetTransform();
-        slot.writtenRotation = slot.body->GetAngle() * kRadToDeg;
-        slot.transform->SetPoseFromPhysics({xf.p.x, xf.p.y}, slot.writtenRotation,
-                                           {xf.q.c, xf.q.s});
+    ++steps_;
+    Transform::BodiesMoved();
+    // An object under another is placed relative to its parent's pose of this step, before
+    // game code moves the parent; roots read their bodies when next asked for.
+    for (size_t i : nested_) {
+        const BodySlot& slot = bodies_[i];
+        PlaceAtBody(slot.body, *slot.transform);
     }
 }
 

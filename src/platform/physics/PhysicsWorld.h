@@ -17,7 +17,8 @@ class Rigidbody2D;
 ///   1. bodies whose object was moved by game code are teleported to it;
 ///   2. colliders without a Rigidbody2D follow their object's world transform;
 ///   3. the world steps (8 velocity, 3 position iterations);
-///   4. simulated poses are written back to the objects;
+///   4. the objects' poses become their bodies' (a root object reads its body when next
+///      asked for; one under another object is placed at once, relative to its parent);
 ///   5. contacts that began during the step are delivered, in the order Box2D found them,
 ///      to the trigger hooks of both objects (each side only if its object is still active
 ///      in the scene when its turn comes).
@@ -57,15 +58,16 @@ private:
         Collider2D* a;
         Collider2D* b;
     };
-    // A body in the world with what each step reads of it, side by side: the steps walk
-    // every body twice (before, for teleports; after, to write the poses back), and going
-    // through each Rigidbody2D would cost a cache miss per body per walk in a crowded sky.
+    // A body in the world with what the steps read of it, side by side: teleports and the
+    // placing of bodies under other objects walk these, not the Rigidbody2Ds.
     struct BodySlot {
         Rigidbody2D* rb;
+        uint64_t rbSerial;  // to tell, once the world goes, whether the component still is
         b2Body* body;
         Transform* transform;
-        uint32_t seenVersion;   // pose version the body was last placed at
-        float writtenRotation;  // world rotation in degrees the body last gave its object
+        uint64_t joinedStep;   // the world's step count when the body joined
+        float joinedRotation;  // its object's world rotation in degrees then
+        uint32_t seenVersion;  // pose version the body was last placed at
     };
 
     void AttachShape(Collider2D& collider, b2Body& body);
@@ -83,6 +85,9 @@ private:
     std::unique_ptr<ContactQueue> listener_;
     std::unique_ptr<PartsFilter> filter_;
     std::vector<BodySlot> bodies_;
+    // Slots of the bodies whose object has a parent: placed right after each step.
+    std::vector<size_t> nested_;
+    uint64_t steps_ = 0;
     // The bodies in the world by their object, to find those under a moved object.
     std::unordered_multimap<const GameObject*, Rigidbody2D*> bodiesOn_;
     std::vector<Collider2D*> followers_;
@@ -91,8 +96,9 @@ private:
     std::vector<Contact> contacts_;
     std::vector<Contact> delivering_;
     int64_t contactsDelivered_ = 0;
-    // The scene tree the filter's view of nesting was taken from; a new shape retakes it.
+    // The scene tree the view of nesting was taken from; a body or shape that joins or
+    // leaves retakes it.
     uint64_t nestingScene_ = 0;
     uint64_t nestingTree_ = 0;
-    bool shapesChanged_ = true;
+    bool partsChanged_ = true;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,105 @@ TEST_F(PhysicsWorldTest, InactiveObjectLeavesTheWorld) {
     driver().scene().Destroy(star);
     driver().Step(kStep);
     EXPECT_EQ(driver().physics().BodyCount(), 1);
+}
+
+// After a step an object stands where its body stands, however game code comes to it next:
+// a read of any part, a change of one part (the rest stays the body's), a clone, leaving
+// the world, or a new parent.
+TEST_F(PhysicsWorldTest, AfterAStepTheObjectStandsWhereItsBodyIs) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& a, TestDriver& d)> act;
+        Vec3 position;   // expected world position; NAN: the body's
+        float rotation;  // expected world rotation; NAN: the body's
+        bool clone;      // check the clone instead of the object
+    };
+    const Case cases[] = {
+        {"read", [](GameObject&, TestDriver&) {}, {NAN, NAN, 0}, NAN, false},
+        {"placed",
+         [](GameObject& a, TestDriver&) {
+             a.transform().SetPosition({5, 6, 0});
+         },
+         {5, 6, 0},
+         NAN,
+         false},
+        {"placed locally",
+         [](GameObject& a, TestDriver&) {
+             a.transform().SetLocalPosition({5, 6, 0});
+         },
+         {5, 6, 0},
+         NAN,
+         false},
+        {"turned",
+         [](GameObject& a, TestDriver&) { a.transform().SetRotation(30); },
+         {NAN, NAN, 0},
+         30,
+         false},
+        {"turned locally",
+         [](GameObject& a, TestDriver&) { a.transform().SetLocalRotation(30); },
+         {NAN, NAN, 0},
+         30,
+         false},
+        {"cloned",
+         [](GameObject& a, TestDriver& d) { d.scene().Instantiate(a)->name = "Copy"; },
+         {NAN, NAN, 0},
+         NAN,
+         true},
+        {"switched off",
+         [](GameObject& a, TestDriver&) { a.SetActive(false); },
+         {NAN, NAN, 0},
+         NAN,
+         false},
+        {"given a parent",
+         [](GameObject& a, TestDriver& d) { a.SetParent(d.Find("Holder")); },
+         {NAN, NAN, 0},
+         NAN,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({Obj("A", 0, kBody + "," + kTrigger), Obj("Holder", 20, kTrigger)});
+        driver().Find("Holder")->transform().SetRotation(15);
+        Rigidbody2D* body = Body("A");
+        body->SetVelocity({1, 2});
+        body->SetAngularVelocity(90);
+        driver().Step(kStep, 5);
+        // What the body has now, before anything reads the object.
+        const b2Vec2 p = body->body()->GetPosition();
+        const float degrees = body->body()->GetAngle() * (180.0f / b2_pi);
+        GameObject& a = *driver().Find("A");
+        c.act(a, driver());
+        const Transform& t = c.clone ? driver().scene().Find("Copy")->transform() : a.transform();
+        const Vec3 expected{std::isnan(c.position.x) ? p.x : c.position.x,
+                            std::isnan(c.position.y) ? p.y : c.position.y, 0};
+        const float turn = std::isnan(c.rotation) ? degrees : c.rotation;
+        EXPECT_NEAR(t.Position().x, expected.x, 1e-5);
+        EXPECT_NEAR(t.Position().y, expected.y, 1e-5);
+        EXPECT_NEAR(t.Rotation(), turn, 1e-4);
+        const float radians = turn * b2_pi / 180;
+        EXPECT_NEAR(t.Right().x, std::cos(radians), 1e-5);
+        EXPECT_NEAR(t.Up().x, -std::sin(radians), 1e-5);
+        EXPECT_NEAR(t.TransformPoint({1, 0, 0}).y, expected.y + std::sin(radians), 1e-5);
+    }
+}
+
+// A body under another object stands where its body is right after the step, relative to
+// its parent's pose of that step: moving the parent afterwards carries it along, as it
+// carries every child.
+TEST_F(PhysicsWorldTest, ABodyUnderAMovingParentIsPlacedAfterEachStep) {
+    Load({Obj("Holder", 0, kBody + "," + kTrigger, "", Obj("Child", 2, kBody + "," + kTrigger))});
+    Body("Holder")->SetVelocity({0, 1});
+    Body("Holder")->SetAngularVelocity(45);
+    Body("Holder/Child")->SetVelocity({-1, 0});
+    driver().Step(kStep, 5);
+    const b2Vec2 child = Body("Holder/Child")->body()->GetPosition();
+    Transform& holder = driver().Find("Holder")->transform();
+    holder.SetPosition(holder.Position() + Vec3{10, 0, 0});
+    const Transform& t = driver().Find("Holder/Child")->transform();
+    EXPECT_NEAR(t.Position().x, child.x + 10, 1e-4);
+    EXPECT_NEAR(t.Position().y, child.y, 1e-4);
+    driver().Step(kStep);
+    EXPECT_NEAR(t.Position().x, Body("Holder/Child")->body()->GetPosition().x, 1e-5);
 }
 
 // A clone has its own body; neither moves the other.
