@@ -80,6 +80,10 @@ private:
     // and clears the mark when they end). A flag, not a frame number, keeps the header at
     // 40 bytes, so that a small component's own fields share its first cache line.
     bool sitsOut_ = false;
+    // Live, enabled, started and not sitting out: the passes call it. Kept as one flag,
+    // updated wherever one of those changes, so that a pass checks one byte per component.
+    bool takesTurns_ = false;
+    void UpdateTakesTurns() { takesTurns_ = IsLive() && enabled_ && started_ && !sitsOut_; }
     GameObject* owner_ = nullptr;
     const ComponentClass* class_ = nullptr;
 };

@@ -155,7 +155,7 @@ void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* n
         try {
             for (; i < count; ++i) {
                 Component* c = components[i];
-                if (c->IsLive() && c->enabled_ && c->started_ && !c->sitsOut_) (c->*hook)();
+                if (c->takesTurns_) (c->*hook)();
             }
         } catch (const DataError&) {
             throw;
@@ -216,7 +216,10 @@ void Engine::Frame(float dt) {
 
 void Engine::SetInPasses(bool inPasses) {
     // Also at the start, in case a frame before ended early on bad data.
-    for (Component* c : scene_->sittingOut_) c->sitsOut_ = false;
+    for (Component* c : scene_->sittingOut_) {
+        c->sitsOut_ = false;
+        c->UpdateTakesTurns();
+    }
     scene_->sittingOut_.clear();
     inPasses_ = inPasses;
 }
@@ -248,6 +251,7 @@ void Engine::RunStarts() {
         // A component disabled before its start is queued again at its next enable.
         if (!c->IsLive() || !c->enabled_ || c->started_) continue;
         c->started_ = true;
+        c->UpdateTakesTurns();
         Guard(*c, "OnStart", [c] { c->OnStart(); });
     }
     pass_.clear();

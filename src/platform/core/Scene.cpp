@@ -81,6 +81,7 @@ void Scene::Enable(Component& c) {
         c.sitsOut_ = true;
         sittingOut_.push_back(&c);
     }
+    c.UpdateTakesTurns();
     c.joinedWhilePaused_ = engine_.paused_;
     engine_.Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.startQueued_ && c.enabled_) {
@@ -92,6 +93,7 @@ void Scene::Enable(Component& c) {
 void Scene::Disable(Component& c) {
     if (!c.enabled_) return;
     c.enabled_ = false;
+    c.UpdateTakesTurns();
     engine_.StopRoutines(c);
     engine_.Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -161,7 +163,10 @@ void Scene::Destroy(GameObject* object) {
 }
 
 void Scene::MarkTreeDestroyed(GameObject& object) {
-    for (auto& c : object.components_) c->MarkDestroyed();
+    for (auto& c : object.components_) {
+        c->MarkDestroyed();
+        c->UpdateTakesTurns();
+    }
     object.MarkDestroyed();
     for (auto& child : object.children_) MarkTreeDestroyed(*child);
 }
@@ -225,6 +230,7 @@ void Scene::FreeTree(GameObject& object) {
         if (o.movedListed_) std::erase(moved_, &o);
         for (auto& c : o.components_) {
             c->MarkDestroyed();
+            c->UpdateTakesTurns();
             engine_.StopRoutines(*c);
         }
         for (auto& child : o.children_) self(self, *child);
