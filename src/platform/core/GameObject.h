@@ -72,14 +72,14 @@ private:
     /// Where the transform lies in the object (the transform finds its object by it).
     static constexpr std::size_t TransformOffset();
 
-    // The parent and the transform share one cache line of their own: a sky of missiles has
-    // every object's place, nose and parent read and written at each step.
-    alignas(64) GameObject* parent_ = nullptr;
-    Transform transform_;
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool movedListed_ = false;  // on the scene's list of moved objects
     Scene* scene_ = nullptr;
+    // The parent and the transform share one cache line of their own: a sky of missiles has
+    // every object's place, nose and parent read and written at each step.
+    alignas(64) GameObject* parent_ = nullptr;
+    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

@@ -31,12 +31,13 @@ void Transform::TakeBodyPose() const {
     if (s_readPose) return s_readPose(body_, self);
     // The world went before its objects: the pose last taken stays.
     self.body_ = nullptr;
+    self.takenAt_ = kFollowsNothing;
 }
 
 void Transform::FollowBody(const void* body) {
     Fresh();
     body_ = body;
-    takenAt_ = s_bodiesMoved;
+    takenAt_ = body ? s_bodiesMoved : kFollowsNothing;
 }
 
 void Transform::CopyPose(const Transform& from) {

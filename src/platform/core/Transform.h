@@ -76,6 +76,9 @@ public:
     const void* FollowedBody() const { return body_; }
     /// Every followed body moved (a step ran): their objects read them when next asked.
     static void BodiesMoved() { ++s_bodiesMoved; }
+    /// What a transform that follows no body counts as having taken its pose at: never
+    /// before the latest step.
+    static constexpr uint64_t kFollowsNothing = ~uint64_t{0};
 
 private:
     friend class GameObject;
@@ -83,7 +86,7 @@ private:
     Transform() = default;  // only as part of its object
     /// Takes the followed body's pose if a step moved it since it was last taken.
     void Fresh() const {
-        if (body_ && takenAt_ != s_bodiesMoved) TakeBodyPose();
+        if (takenAt_ < s_bodiesMoved) TakeBodyPose();
     }
     void TakeBodyPose() const;
     const Transform* ParentTransform() const;
@@ -99,8 +102,9 @@ private:
     /// Takes another transform's local pose (a clone's).
     void CopyPose(const Transform& from);
 
-    // 56 bytes, which with the object's parent pointer fill the cache line the object keeps
-    // for them (GameObject): a step's hook reads and the body's pose come into that line.
+    // All but the last field fill, with the object's parent pointer, the cache line the
+    // object keeps for them (GameObject): a step's hook reads them and the body's pose
+    // comes into that line.
     const void* body_ = nullptr;  // the followed body
     Vec3 localPosition_{};
     float localRotation_ = 0;
@@ -108,13 +112,13 @@ private:
     // every step, and most objects are roots, whose nose this is.
     mutable float localCos_ = 1, localSin_ = 0;
     Vec3 localScale_{1, 1, 1};
-    // The count of steps at which the body's pose was last taken (it wraps after 2^32
-    // steps, over two years of play, and a pose not read for that long would be missed).
-    uint32_t takenAt_ = 0;
     mutable bool turnKnown_ = true;
-    uint32_t version_ = 0;
+    // The count of steps at which the body's pose was last taken, or kFollowsNothing: one
+    // comparison tells whether a newer pose is due.
+    uint64_t takenAt_ = kFollowsNothing;
+    uint32_t version_ = 0;  // read only when game code moved the object
 
-    static inline uint32_t s_bodiesMoved = 0;
+    static inline uint64_t s_bodiesMoved = 0;
     static inline PoseReader s_readPose = nullptr;
 };
 
