@@ -234,8 +234,6 @@ int App::Main(int argc, char** argv) {
             report["frameTimes"]["drawn"] = run->renderer().FramesDrawn();
             std::cout << report.dump() << std::endl;
         }
-        // The process ends with the run: the window and the sound device go with it.
-        run->backend().EndsProcess();
     } catch (const DataError& e) {
         return Stop(2, e.what());
     } catch (const std::exception& e) {

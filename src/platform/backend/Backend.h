@@ -32,10 +32,6 @@ public:
         (void)error;
         return true;
     }
-    /// The process ends once this backend has gone: what the system takes down with the
-    /// process by itself (a window, its renderer, the sound device) is left to it instead of
-    /// closed one by one; what must be written (the window's remembered size) still is.
-    virtual void EndsProcess() {}
     /// Adds the backend's systems to `engine` (input, then rendering) and installs its host.
     /// Once, after Open.
     void Attach(Engine& engine);

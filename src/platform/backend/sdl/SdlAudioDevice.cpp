@@ -71,14 +71,6 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioDevice::Leave() {
-    if (opening_.joinable()) opening_.join();
-    if (!open_) return;
-    // From here the mixer mixes silence and calls nothing of the game's, the limiter neither.
-    Mix_HaltChannel(-1);
-    Mix_UnregisterEffect(MIX_CHANNEL_POST, Limit);
-}
-
 bool SdlAudioDevice::Audible() const {
     if (!opened_.load(std::memory_order_acquire)) return false;
     if (!openError_.empty() && !reported_) {

@@ -31,10 +31,6 @@ public:
 
     /// Begins opening the sound device (PlayWhenReady; once). Until then it is silent.
     void Start();
-    /// For a process about to end: waits for the opening, then halts all sound and takes the
-    /// limiter off, so that the device may be left open for the system to close with the
-    /// process (the device is used no more, and not destroyed).
-    void Leave();
     bool Audible() const override;
     /// Whether the opening has finished, with or without a device: from then on another SDL
     /// subsystem may start.

@@ -31,13 +31,6 @@ SdlBackend::~SdlBackend() {
     // The screen's textures go before the SDL renderer they belong to.
     renderer_.UseDevice(nullptr);
     screen_.reset();
-    if (endsProcess_) {
-        // Closing the sound device waits out two buffers of sound (46 ms) though all of it is
-        // halted; it, the renderer and the window go with the process.
-        if (audio_) audio_->Leave();
-        (void)audio_.release();
-        return;
-    }
     audio_.reset();
     if (pad_) SDL_GameControllerClose(pad_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

@@ -28,7 +28,6 @@ public:
     /// Connects to the display and chooses the window's size and place; Show opens it.
     bool Open(std::string& error) override;
     bool Show(std::string& error) override;
-    void EndsProcess() override { endsProcess_ = true; }
     bool PumpEvents() override;
     float FrameTime(float fixed) override;
     double DisplayInterval() const override;
@@ -75,6 +74,5 @@ private:
     bool gamepadsTried_ = false;
     bool gamepads_ = false;  // SDL's gamepad support is up
     bool video_ = false;     // SDL's video is up
-    bool endsProcess_ = false;
-    int display_ = 0;  // the screen the window opens on
+    int display_ = 0;        // the screen the window opens on
 };
