@@ -1,11 +1,14 @@
 // A bare SDL2 program that opens what the game opens at start (a window, a renderer, the
 // audio device through SDL2_mixer), presents frames and quits: the yardstick for the game's
-// start-up time and memory. With --seconds it keeps presenting frames that long.
+// start-up time and memory. With --seconds it keeps presenting frames that long. At its
+// end it prints one line of JSON: when its first frame's present returned, in microseconds
+// since the epoch, as the game's --report does ("firstFrameUs").
 //
 //   contrail-bare-startup [--window WxH] [--seconds S] [--headless]
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     }
     const bool audio = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     const Uint64 start = SDL_GetTicks64();
+    long long firstFrameUs = 0;
     do {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -53,10 +57,15 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 0x7f, 0xc8, 0xf0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        if (!firstFrameUs)
+            firstFrameUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
     } while (SDL_GetTicks64() - start < seconds * 1000);
     if (audio) Mix_CloseAudio();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    std::printf("{\"side\":\"bare\",\"firstFrameUs\":%lld}\n", firstFrameUs);
     return 0;
 }

@@ -232,6 +232,11 @@ int App::Main(int argc, char** argv) {
             report["frameTimes"] = stats.Report();
             // How many of them were drawn: a window leaves a frame like the last one undone.
             report["frameTimes"]["drawn"] = run->renderer().FramesDrawn();
+            // For timing the start-up from outside: microseconds since the epoch.
+            if (auto shown = run->renderer().FirstFrameShown())
+                report["firstFrameUs"] =
+                    std::chrono::duration_cast<std::chrono::microseconds>(shown->time_since_epoch())
+                        .count();
             std::cout << report.dump() << std::endl;
         }
     } catch (const DataError& e) {

@@ -1,8 +1,10 @@
 // The program's window under Xvfb: its first size fits the screen, it comes back as it was
-// left, and the flags override both for one run without being remembered.
+// left, the flags override both for one run without being remembered, and the report tells
+// when the first frame was shown.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -129,3 +131,39 @@ TEST_F(GameWindow, ABadSettingsFileIsNamedAndTheWindowOpensFitted) {
 }
 
 }  // namespace
+
+// The report says when the first frame was on screen, by the wall clock, for timing the
+// start-up from outside: after the process was started, and in a window at its first frame,
+// not a later one (the window paces its frames at the display's rate).
+TEST_F(GameWindow, ReportTellsWhenTheFirstFrameWasShown) {
+    using std::chrono::system_clock;
+    const auto us = [](system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int frames;
+    };
+    const Case cases[] = {{"headless", {"--headless"}, 5}, {"window", {"--window", "270x480"}, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--data-dir", dir / "data", "--report", "--frames",
+                                         std::to_string(c.frames)};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const long long started = us(system_clock::now());
+        const binary_run::Outcome r = binary_run::Run(args, dir.path());
+        const long long ended = us(system_clock::now());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json report = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(report.contains("firstFrameUs")) << r.out;
+        const long long shown = report["firstFrameUs"].get<long long>();
+        EXPECT_GT(shown, started);
+        EXPECT_LT(shown, ended);
+        if (c.args[0] == "--window") {
+            // The frames after the first take at least an interval each: half of that is left.
+            const double intervalUs = report["frameTimes"]["displayIntervalMs"].get<double>() * 1e3;
+            EXPECT_GT(ended - shown, intervalUs * (c.frames - 1) / 2);
+        }
+    }
+}

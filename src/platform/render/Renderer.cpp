@@ -152,7 +152,10 @@ void Renderer::Render() {
 
 void Renderer::Present() {
     // A frame left undone keeps the last one on screen.
-    if (device_ && device_->ShowsFrames() && drawnThisFrame_) device_->Present();
+    const bool shows = device_ && device_->ShowsFrames();
+    if (shows && drawnThisFrame_) device_->Present();
+    if (!firstFrameShown_ && (drawnThisFrame_ || !shows))
+        firstFrameShown_ = std::chrono::system_clock::now();
     drawnThisFrame_ = false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ public:
     /// Frames drawn into the device since it was set (each presented, unless captured
     /// off-screen).
     uint64_t FramesDrawn() const { return framesDrawn_; }
+    /// When the first frame was on screen, by the wall clock: its present had returned (with
+    /// no screen to show it, its passes were done). None before that.
+    std::optional<std::chrono::system_clock::time_point> FirstFrameShown() const {
+        return firstFrameShown_;
+    }
     /// The frame as drawn (drawing it first when this frame was not drawn yet); false with
     /// `error` set when there is no device or it cannot be read.
     bool Capture(RgbImage& out, std::string& error);
@@ -128,6 +134,7 @@ private:
     FrameRecorder frame_;
     FrameRecorder shown_;
     uint64_t framesDrawn_ = 0;
+    std::optional<std::chrono::system_clock::time_point> firstFrameShown_;
     std::vector<WorldItem> world_;
     uint64_t worldScene_ = 0;  // the serial of the scene walked
     uint64_t worldVersion_ = 0;
