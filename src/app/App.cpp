@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/FolderLock.h"
 #include "platform/services/Storage.h"
+#include "progress/GameManager.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,30 @@ std::string App::OutputPathProblem(const std::string& path) {
     if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK) != 0)
         return "the folder " + folder.string() + " is not writable";
+    return "";
+}
+
+std::string App::GameFileAt(const std::string& path, const std::string& dataDir) {
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    const fs::path data = fs::weakly_canonical(dataDir, ec);
+    if (ec || target.empty()) return "";
+    if (target.parent_path() == data / kPictureCache)
+        return std::string("a picture the game keeps (") + kPictureCache + "/)";
+    if (target.parent_path() != data) return "";
+    // Each name also covers what is made beside it under that name: a write-ahead log, a
+    // file moved aside as damaged, the log's older half.
+    const std::pair<std::string, const char*> owned[] = {
+        {GameManager::kSaveFileName, "the save file"},
+        {fs::path(DesktopServices::LeaderboardPath(dataDir)).filename().string(),
+         "the leaderboard's database"},
+        {kLogFile, "the log"},
+        {kWindowSettings, "the window's settings"},
+        {FolderLock::kFileName, "the data folder's lock"},
+    };
+    const std::string name = target.filename().string();
+    for (const auto& [file, what] : owned)
+        if (name.rfind(file, 0) == 0) return std::string(what) + " (" + name + ")";
     return "";
 }
 
@@ -145,20 +170,23 @@ int App::Main(int argc, char** argv) {
         return 2;
     }
 
+    EngineOptions options;
+    options.assetsDir = FindAssets(cl.assets, argc > 0 ? argv[0] : nullptr);
+    options.dataDir = FindDataDir(cl.dataDir);
+
     // Found before the run, not after the whole of it.
     for (const auto& [option, path] :
          {std::pair<const char*, const std::string&>{"--screenshot", cl.screenshot},
           {"--record", cl.record}}) {
         if (path.empty()) continue;
-        if (std::string problem = OutputPathProblem(path); !problem.empty()) {
+        std::string problem = OutputPathProblem(path);
+        if (std::string file = GameFileAt(path, options.dataDir); problem.empty() && !file.empty())
+            problem = "it is " + file + "; name another file";
+        if (!problem.empty()) {
             std::fprintf(stderr, "contrail: %s %s: %s\n", option, path.c_str(), problem.c_str());
             return 2;
         }
     }
-
-    EngineOptions options;
-    options.assetsDir = FindAssets(cl.assets, argc > 0 ? argv[0] : nullptr);
-    options.dataDir = FindDataDir(cl.dataDir);
     options.seed =
         cl.seedGiven
             ? cl.seed

@@ -27,6 +27,11 @@ public:
     /// picture, the --record replay): its folder is missing or not writable, or it is a
     /// folder; empty when it can.
     static std::string OutputPathProblem(const std::string& path);
+    /// Which of the game's own files in `dataDir` `path` names, through links and ".." too
+    /// (the save, the leaderboard's database and log, the log, the window's settings, the
+    /// folder's lock, a kept picture), as "the save file (GameInfo.dat)"; empty when none. A
+    /// picture or replay written there would destroy it.
+    static std::string GameFileAt(const std::string& path, const std::string& dataDir);
     /// Game seconds a headless run goes on after its input script's last event.
     static constexpr double kScriptTail = 2;
     /// The game's own scene file, relative to the assets folder.

@@ -193,6 +193,54 @@ TEST_F(ContrailBinary, BadArgumentsExitTwoWithOneLine) {
     }
 }
 
+// A screenshot or a replay never goes over a file the game keeps in its data folder, however
+// the path reaches it; the run is refused before it starts and the file is left as it was. A
+// picture of another name in that folder (where the share puts its own) is written.
+TEST_F(ContrailBinary, OutputOverAFileOfTheGameIsRefused) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(Run({"--headless", "--frames", "1"}).status, 0);
+    fs::create_directories(data / "picture-cache");
+    std::ofstream(data / "picture-cache" / "kept.png") << "picture";
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(data / "GameInfo.dat", dir / "elsewhere" / "link.png");
+    struct Case {
+        const char* option;
+        fs::path path;
+        const char* named;  // what the message calls it
+    };
+    const Case cases[] = {
+        {"--screenshot", data / "GameInfo.dat", "the save file (GameInfo.dat)"},
+        {"--record", data / "GameInfo.dat", "the save file (GameInfo.dat)"},
+        {"--screenshot", dir / "elsewhere" / ".." / "data" / "GameInfo.dat",
+         "the save file (GameInfo.dat)"},
+        {"--screenshot", dir / "elsewhere" / "link.png", "the save file (GameInfo.dat)"},
+        {"--screenshot", data / "leaderboard.db", "the leaderboard's database (leaderboard.db)"},
+        {"--screenshot", data / "leaderboard.db-wal",
+         "the leaderboard's database (leaderboard.db-wal)"},
+        {"--screenshot", data / "contrail.log", "the log (contrail.log)"},
+        {"--screenshot", data / "window.json", "the window's settings (window.json)"},
+        {"--screenshot", data / "picture-cache" / "kept.png",
+         "a picture the game keeps (picture-cache/)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.path.string());
+        const fs::path real = fs::weakly_canonical(c.path);
+        const bool existed = fs::exists(real);
+        const std::string before = existed ? Slurp(real) : "";
+        Result r = Run({"--headless", "--frames", "1", c.option, c.path.string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("contrail: ") + c.option + " " + c.path.string() + ": it is " +
+                             c.named + "; name another file\n");
+        EXPECT_EQ(fs::exists(real), existed);
+        // Compared whole, not printed: a picture over the save would fill the screen.
+        EXPECT_TRUE(!existed || Slurp(real) == before) << "the file was changed";
+    }
+    Result shot =
+        Run({"--headless", "--frames", "1", "--screenshot", (data / "shot.png").string()});
+    EXPECT_EQ(shot.status, 0) << shot.err;
+    EXPECT_TRUE(fs::exists(data / "shot.png"));
+}
+
 TEST_F(ContrailBinary, NumbersAtTheirBoundsAreTaken) {
     Result r =
         Run({"--headless", "--frames", "2", "--dt", "0.0001", "--seed", "4294967295", "--report"});
