@@ -40,6 +40,11 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(std::string& error) {
+    // SDL works out the processor's features the first time it is asked, with no lock: a
+    // thread asking while another works them out sees none, and a clip then finds no
+    // converter to the mixer's format ("No conversion from source format to float"). Asked
+    // here, before the picture workers and the sound device's thread start.
+    SDL_HasSSE2();
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
     // Without a display SDL would quietly fall back to an invisible window: say so instead.
