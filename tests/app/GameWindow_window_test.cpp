@@ -2,6 +2,7 @@
 // left, the flags override both for one run without being remembered, and the report tells
 // when the first frame was shown.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +32,19 @@ Size PngSize(const std::string& path) {
             static_cast<uint8_t>(head[at + 2]) << 8 | static_cast<uint8_t>(head[at + 3]));
     };
     return {be32(16), be32(20)};
+}
+
+// The colour of the middle of a picture's bottom row, as 0xRRGGBB (0 when it cannot be read).
+Uint32 BottomMiddle(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgb) return 0;
+    const auto* row = static_cast<const uint8_t*>(rgb->pixels) + (rgb->h - 1) * rgb->pitch;
+    const Uint32 colour = reinterpret_cast<const Uint32*>(row)[rgb->w / 2] & 0xFFFFFF;
+    SDL_FreeSurface(rgb);
+    return colour;
 }
 
 class GameWindow : public ::testing::Test {
@@ -94,11 +108,14 @@ TEST_F(GameWindow, RememberedWindowComesBackAndFlagsOverrideItForOneRun) {
     EXPECT_EQ(PngSize(dir / "shot.png").h, 960);
     EXPECT_EQ(Remembered()["width"], 450);
 
-    // Fullscreen covers the screen and is remembered with the windowed size beneath it.
+    // Fullscreen covers the screen and is remembered with the windowed size beneath it. The
+    // picture reaches the bottom of the screen's middle: the window itself covers the screen
+    // (with no window manager it kept its windowed size, and the picture ended at its edge).
     r = Run({"--fullscreen"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(PngSize(dir / "shot.png").w, screen.w);
     EXPECT_EQ(PngSize(dir / "shot.png").h, screen.h);
+    EXPECT_NE(BottomMiddle(dir / "shot.png"), 0u) << "the bottom of the picture is black";
     EXPECT_EQ(Remembered()["fullscreen"], true);
     EXPECT_EQ(Remembered()["width"], 450);
     r = Run({"--windowed"});

@@ -252,14 +252,16 @@ TEST(WindowBackend, TheFirstFrameIsNotHeldBack) {
 }
 
 // A 360 x 640 window on a menu of three buttons side by side: Left, Play (the first focus)
-// and Right; Left also carries the "back" shortcut and Right the "pause" one. Each click is
-// noted by name.
+// and Right, over a green backdrop that fills the 9:16 area; Left also carries the "back"
+// shortcut and Right the "pause" one. Each click is noted by name.
 class WindowMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program_ = WindowProgram(360, 640);
         program_->engine().LoadSceneText(
             R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Backdrop", "components": [{"type": "RectTransform", "size": [1080, 1920]},
+                {"type": "Image", "color": [0, 255, 0, 255]}]},
               {"name": "Left", "position": [-350, 0, 0], "components": [
                 {"type": "RectTransform", "size": [300, 300]},
                 {"type": "Button", "shortcuts": ["back"]}]},
@@ -323,6 +325,15 @@ TEST_F(WindowMenuTest, F11AndAltEnterToggleFullscreenAndPressNoButton) {
 
     press(SDL_SCANCODE_F11, KMOD_NONE);
     EXPECT_EQ(settlesAt(full), full) << "F11: fullscreen";
+    // The window itself covers the screen (with no window manager it kept its own size, and
+    // the frame drawn for the screen showed only its corner): the backdrop reaches the
+    // bottom of the screen's middle.
+    RgbImage shot;
+    std::string error;
+    ASSERT_TRUE(program_->renderer().Capture(shot, error)) << error;
+    ASSERT_EQ(std::pair(shot.width, shot.height), full);
+    const uint8_t* bottom = shot.At(shot.width / 2, shot.height - 1);
+    EXPECT_EQ(std::vector<int>(bottom, bottom + 3), (std::vector<int>{0, 255, 0}));
     press(SDL_SCANCODE_RETURN, KMOD_LALT);
     EXPECT_EQ(settlesAt(windowed), windowed) << "Alt+Enter: back to the window as it was";
     press(SDL_SCANCODE_KP_ENTER, KMOD_RALT);

@@ -20,6 +20,15 @@ bool IsFullscreen(SDL_Window* w) {
     return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+// SDL asks the window manager to make a window fullscreen; without one (a bare X server) the
+// window keeps its size while the game draws for the whole screen, so only a corner of the
+// picture shows, black around it. A fullscreen window is therefore placed over the whole
+// display first, and a window manager takes it from there.
+SDL_Rect DisplayArea(int display, SDL_Rect otherwise) {
+    SDL_Rect bounds;
+    return SDL_GetDisplayBounds(display, &bounds) == 0 ? bounds : otherwise;
+}
+
 // SDL names its scancodes as the engine names its keys.
 Key ToKey(SDL_Scancode code) {
     return KeyFromName(SDL_GetScancodeName(code));
@@ -102,8 +111,12 @@ bool SdlBackend::Show(std::string& error) {
     }
 #endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (windowed_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Contrail", x, y, windowed_.width, windowed_.height, flags);
+    SDL_Rect place{x, y, windowed_.width, windowed_.height};
+    if (windowed_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        place = DisplayArea(display_, place);
+    }
+    window_ = SDL_CreateWindow("Contrail", place.x, place.y, place.w, place.h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -177,14 +190,28 @@ void SdlBackend::NoteWindowed() {
 void SdlBackend::ToggleFullscreen() {
     const bool full = IsFullscreen(window_);
     NoteWindowed();
+    if (!full) {
+        const SDL_Rect area =
+            DisplayArea(SDL_GetWindowDisplayIndex(window_),
+                        {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
+        SDL_SetWindowPosition(window_, area.x, area.y);
+        SDL_SetWindowSize(window_, area.w, area.h);
+    }
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+        if (!full) {
+            SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
         return;
     }
     // Back in a window, the window as it was: not every desktop (or none at all) restores it.
     if (full) {
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        if (windowed_.positioned) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_SetWindowPosition(
+            window_, windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+            windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
 }
 
