@@ -56,10 +56,12 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     }
     if (!options_.inputScript.empty())
         scriptEnd_ = backend_->input().LoadScript(options_.inputScript);
-    // The scene comes before the window: the window's first frame is then known while the
-    // window opens, and its pictures are made meanwhile.
-    if (!options_.scene.empty()) engine_->LoadScene(options_.scene);
-    if (!backend_->Show(error)) throw std::runtime_error(error);
+    // The scene loads while the window opens, and the window's first frame's pictures are
+    // made meanwhile.
+    const auto load = [this] {
+        if (!options_.scene.empty()) engine_->LoadScene(options_.scene);
+    };
+    if (!backend_->Show(error, load)) throw std::runtime_error(error);
 }
 
 Program::~Program() {

@@ -37,7 +37,7 @@ struct ProgramOptions {
     std::string pilot;
     /// An input script to play (see InputScript); empty: none.
     std::string inputScript;
-    /// The scene to load as the program is put together, before the window opens (relative to
+    /// The scene to load as the program is put together, while the window opens (relative to
     /// the assets folder, or absolute); empty: none, the caller loads one.
     std::string scene;
     /// Where the local time comes from; empty: the system clock.
@@ -53,8 +53,8 @@ struct ProgramOptions {
 ///   5. the physics world and the audio system (after the engine, so that they go first and
 ///      give back what its bodies and clips hold), then the desktop services' frame work;
 ///   6. the autopilot and the input script, when asked for;
-///   7. the scene, when one is given, and then the window: its first frame's pictures are
-///      made while it opens.
+///   7. the window, and the scene when one is given: it loads while the window opens (on a
+///      worker thread), and its first frame's pictures are made meanwhile.
 /// Every phase of a frame then runs in the engine's documented order (see Engine).
 class Program {
 public:

@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneError.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -61,5 +62,33 @@ TEST(ProgramWindowTest, TheFirstFrameIsTheSameWithItsPicturesMadeWhileTheWindowO
         EXPECT_EQ(made.shot.pixels, expected.shot.pixels);
         EXPECT_FALSE(made.kept.empty());
         EXPECT_EQ(made.kept, expected.kept);
+    }
+}
+
+// The first scene loads on a worker thread while the window opens: a scene that cannot load
+// still stops the program with its one-line message naming the file, as it does headless,
+// and the window goes with it.
+TEST(ProgramWindowTest, ASceneThatCannotLoadWhileTheWindowOpensStopsTheProgram) {
+    Log::SetEcho(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    { std::ofstream(dir / "broken.json") << "{\"objects\": ["; }
+    for (const std::string& scene : {dir / "broken.json", dir / "missing.json"}) {
+        SCOPED_TRACE(scene);
+        for (bool headless : {true, false}) {
+            ProgramOptions options;
+            options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+            options.engine.dataDir = dir / "data";
+            options.headless = headless;
+            options.window.width = 270;
+            options.window.height = 480;
+            options.scene = scene;
+            try {
+                Program program(options);
+                ADD_FAILURE() << "the program started";
+            } catch (const DataError& e) {
+                EXPECT_NE(std::string(e.what()).find(scene), std::string::npos) << e.what();
+            }
+        }
     }
 }

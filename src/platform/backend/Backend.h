@@ -25,11 +25,13 @@ public:
     /// one-line `error` when it cannot (no display for a window).
     virtual bool Open(std::string& error) = 0;
     /// Opens the screen frames are drawn on (a window and its renderer; headless, nothing).
-    /// Once, after Open and Attach; with the first scene loaded by then, its first frame's
-    /// pictures are made while the window opens. False with a one-line `error` when it
-    /// cannot.
-    virtual bool Show(std::string& error) {
+    /// Once, after Open and Attach. `load` (the first scene's loading) has run when it
+    /// returns: a window runs it on a worker thread while the window opens, and makes that
+    /// scene's first frame's pictures meanwhile. What `load` throws comes out of Show, once
+    /// the window is done opening. False with a one-line `error` when the screen cannot open.
+    virtual bool Show(std::string& error, const std::function<void()>& load) {
         (void)error;
+        load();
         return true;
     }
     /// Adds the backend's systems to `engine` (input, then rendering) and installs its host.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 namespace {
 constexpr size_t kKeep = 4096;
@@ -19,6 +20,8 @@ struct LogFile {
     size_t maxBytes = 0;
 };
 LogFile g_file;
+// Lines may come from several threads at once (the first scene loads beside the window).
+std::mutex g_mutex;
 
 // The file grew past its bound: it becomes the older log and a new one starts.
 void Rotate() {
@@ -43,6 +46,7 @@ void WriteFile(const std::string& line) {
 }
 
 void Add(const std::string& line, bool shown = true) {
+    std::lock_guard lock(g_mutex);
     if (g_lines.size() >= kKeep) g_lines.erase(g_lines.begin(), g_lines.begin() + kKeep / 2);
     g_lines.push_back(line);
     if (!shown) return;
@@ -64,9 +68,11 @@ const std::vector<std::string>& Log::Lines() {
     return g_lines;
 }
 int Log::Count(const std::string& line) {
+    std::lock_guard lock(g_mutex);
     return static_cast<int>(std::count(g_lines.begin(), g_lines.end(), line));
 }
 void Log::Clear() {
+    std::lock_guard lock(g_mutex);
     g_lines.clear();
 }
 void Log::SetEcho(bool on) {
@@ -77,7 +83,9 @@ void Log::SetVerbose(bool on) {
 }
 
 bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string& error) {
-    CloseFile();
+    std::lock_guard lock(g_mutex);
+    if (g_file.file) std::fclose(g_file.file);
+    g_file = {};
     g_file.file = std::fopen(path.c_str(), "a");
     if (!g_file.file) {
         error = path + ": cannot open the log file: " + std::strerror(errno);
@@ -94,10 +102,12 @@ bool Log::OpenFile(const std::string& path, size_t maxBytes, std::string& error)
 }
 
 void Log::CloseFile() {
+    std::lock_guard lock(g_mutex);
     if (g_file.file) std::fclose(g_file.file);
     g_file = {};
 }
 
 void Log::ToFile(const std::string& line) {
+    std::lock_guard lock(g_mutex);
     WriteFile(line);
 }

@@ -5,6 +5,7 @@
 
 /// The debug log. Every line is kept in memory (the newest few thousand) for tests and
 /// reports, echoed to stderr unless echo is off, and written to the log file once one is open.
+/// Lines may be logged from any thread; Lines() is read where no other thread logs (tests).
 class Log {
 public:
     /// A debug line of the game's own.

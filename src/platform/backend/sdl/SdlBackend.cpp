@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include <SDL_image.h>
 
@@ -92,24 +95,68 @@ bool SdlBackend::Open(std::string& error) {
     return true;
 }
 
-bool SdlBackend::Show(std::string& error) {
+bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
+    // The first scene loads, and its first frame's pictures are begun, on the size the
+    // window is expected to have (a frame of another size makes its own), while the window
+    // and its renderer open: most of a start. The engine is not touched here until then.
+    int w = windowed_.width, h = windowed_.height;
+    SDL_DisplayMode desktop;
+    if (windowed_.fullscreen && SDL_GetDesktopDisplayMode(display_, &desktop) == 0) {
+        w = desktop.w;
+        h = desktop.h;
+    }
+    std::unique_ptr<RasterJobs> ahead;
+    std::exception_ptr failed;
+    const auto prepare = [&] {
+        try {
+            load();
+#ifndef __EMSCRIPTEN__
+            if (Engine* engine = Engine::Running())
+                ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(),
+                                                     options_.pictureCache,
+                                                     renderer_.PicturesOfNextFrame(w, h));
+#endif
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    };
+    bool opened = false;
+    {
+        // Joined however this block is left.
+        struct Joined {
+            std::thread thread;
+            ~Joined() {
+                if (thread.joinable()) thread.join();
+            }
+        } loading;
+#ifndef __EMSCRIPTEN__
+        try {
+            loading.thread = std::thread(prepare);
+        } catch (const std::system_error&) {
+            // No thread to spare: the scene loads first.
+        }
+#endif
+        if (!loading.thread.joinable()) prepare();
+        opened = OpenWindow(error);
+    }
+    if (failed) std::rethrow_exception(failed);
+    if (!opened) return false;
+    screen_ =
+        std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
+    renderer_.UseDevice(screen_.get());
+    // With the loop paced to the display, a frame like the last one need not be drawn: the
+    // menus and the pause screen then keep no processor busy. Without vsync every frame is
+    // drawn, as a benchmark measures it.
+    renderer_.SkipUnchangedFrames(options_.vsync);
+    // Every other SDL subsystem is up: the sound device opens beside the first frame.
+    audio_->Start();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlBackend::OpenWindow(std::string& error) {
     const int x = windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display_);
     const int y = windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display_);
-    // The first frame's pictures are begun while the window and its renderer open, on the
-    // size the window is expected to have; a frame of another size makes its own.
-    std::unique_ptr<RasterJobs> ahead;
-#ifndef __EMSCRIPTEN__
-    if (Engine* engine = Engine::Running()) {
-        int w = windowed_.width, h = windowed_.height;
-        SDL_DisplayMode desktop;
-        if (windowed_.fullscreen && SDL_GetDesktopDisplayMode(display_, &desktop) == 0) {
-            w = desktop.w;
-            h = desktop.h;
-        }
-        ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(), options_.pictureCache,
-                                             renderer_.PicturesOfNextFrame(w, h));
-    }
-#endif
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect place{x, y, windowed_.width, windowed_.height};
     if (windowed_.fullscreen) {
@@ -139,16 +186,6 @@ bool SdlBackend::Show(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    screen_ =
-        std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
-    renderer_.UseDevice(screen_.get());
-    // With the loop paced to the display, a frame like the last one need not be drawn: the
-    // menus and the pause screen then keep no processor busy. Without vsync every frame is
-    // drawn, as a benchmark measures it.
-    renderer_.SkipUnchangedFrames(options_.vsync);
-    // Every other SDL subsystem is up: the sound device opens beside the first frame.
-    audio_->Start();
-    lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
 
     /// Connects to the display and chooses the window's size and place; Show opens it.
     bool Open(std::string& error) override;
-    bool Show(std::string& error) override;
+    bool Show(std::string& error, const std::function<void()>& load) override;
     bool PumpEvents() override;
     float FrameTime(float fixed) override;
     double DisplayInterval() const override;
@@ -48,6 +48,8 @@ private:
     void StartGamepads();
     // The usable area of the screen a window at `wanted` would open on.
     ScreenRect UsableArea(const std::optional<WindowSettings>& wanted, int& display) const;
+    // The window and its renderer, at the size and place chosen by Open.
+    bool OpenWindow(std::string& error);
     void SetIcon();
     void ToggleFullscreen();
     // Notes the windowed size and place, which fullscreen hides.
