@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Report.h"
+#include "platform/core/SideTask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/RecordingAdSdk.h"
 #include "platform/services/RecordingJavaBridge.h"
@@ -19,8 +20,14 @@
 Program::Program(ProgramOptions options) : options_(std::move(options)) {
     RegisterGameModules();
 
+    // The desktop services (the leaderboard's store, a few ms to open) are made beside the
+    // display's connection.
+    std::unique_ptr<SideTask> services;
     if (options_.services == ProgramOptions::Services::Desktop) {
-        desktop_ = std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
+        services = std::make_unique<SideTask>([this] {
+            desktop_ =
+                std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
+        });
     } else {
         ads_ = std::make_unique<RecordingAdSdk>();
         leaderboard_ = std::make_unique<RecordingLeaderboard>();
@@ -29,13 +36,15 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
         LeaderboardService::Install(leaderboard_.get());
         JavaBridge::Install(bridge_.get());
     }
-    Clock::SetSource(options_.clock);
-    ScreenGrab::Install(nullptr);
 
     // The backend is chosen here, once; nothing else knows which one runs.
     backend_ = Backend::Create(options_.headless, options_.window);
     std::string error;
-    if (!backend_->Open(error)) throw std::runtime_error(error);
+    const bool opened = backend_->Open(error);
+    if (services) services->Join();
+    Clock::SetSource(options_.clock);
+    ScreenGrab::Install(nullptr);
+    if (!opened) throw std::runtime_error(error);
 
     if (!backend_->CanQuit()) options_.engine.canQuit = false;
     engine_ = std::make_unique<Engine>(options_.engine);

@@ -47,8 +47,10 @@ struct ProgramOptions {
 /// The one place that puts the program together. It builds, in this order, and takes down
 /// in the reverse one:
 ///   1. the component classes and report writers of the engine and the game (once);
-///   2. the platform services, installed (ads, leaderboard, Java bridge) and the clock;
-///   3. the backend, opened (window or headless: input, renderer, audio device, host);
+///   2. the platform services, installed (ads, leaderboard, Java bridge; the desktop ones are
+///      made on a worker thread while the backend opens);
+///   3. the backend, opened (window or headless: input, renderer, audio device, host), and
+///      the clock;
 ///   4. the engine, with the backend's input and renderer attached;
 ///   5. the physics world and the audio system (after the engine, so that they go first and
 ///      give back what its bodies and clips hold), then the desktop services' frame work;

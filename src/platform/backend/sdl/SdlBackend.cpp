@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include <SDL_image.h>
 
 #include "platform/backend/sdl/RasterJobs.h"
 #include "platform/core/Log.h"
+#include "platform/core/SideTask.h"
 #include "platform/render/ScreenLayout.h"
 
 namespace {
@@ -106,9 +104,9 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         h = desktop.h;
     }
     std::unique_ptr<RasterJobs> ahead;
-    std::exception_ptr failed;
-    const auto prepare = [&] {
-        try {
+    bool opened = false;
+    {
+        SideTask loading([&] {
             load();
 #ifndef __EMSCRIPTEN__
             if (Engine* engine = Engine::Running())
@@ -116,30 +114,10 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
                                                      options_.pictureCache,
                                                      renderer_.PicturesOfNextFrame(w, h));
 #endif
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    };
-    bool opened = false;
-    {
-        // Joined however this block is left.
-        struct Joined {
-            std::thread thread;
-            ~Joined() {
-                if (thread.joinable()) thread.join();
-            }
-        } loading;
-#ifndef __EMSCRIPTEN__
-        try {
-            loading.thread = std::thread(prepare);
-        } catch (const std::system_error&) {
-            // No thread to spare: the scene loads first.
-        }
-#endif
-        if (!loading.thread.joinable()) prepare();
+        });
         opened = OpenWindow(error);
+        loading.Join();
     }
-    if (failed) std::rethrow_exception(failed);
     if (!opened) return false;
     screen_ =
         std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
