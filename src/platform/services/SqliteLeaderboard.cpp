@@ -29,6 +29,17 @@ bool IsLock(int code) {
 bool IsDamage(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
+
+// Why the database at `path` did not open. SQLite says only "unable to open database file"
+// for a path longer than it takes (512 characters here), which a deep data folder reaches.
+std::string WhyNotOpened(sqlite3* db, const std::string& path) {
+    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs && path.size() + 2 >= static_cast<size_t>(vfs->mxPathname))
+        why += " (its path has " + std::to_string(path.size()) + " characters; a database path " +
+               "may have fewer than " + std::to_string(vfs->mxPathname) + ")";
+    return why;
+}
 }  // namespace
 
 SqliteLeaderboard::SqliteLeaderboard(const std::string& path, bool signedIn)
@@ -93,7 +104,7 @@ void SqliteLeaderboard::OpenToRead() {
         code = open(uri + "?immutable=1", SQLITE_OPEN_URI);
     }
     if (code != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        std::string why = WhyNotOpened(db_, path_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path_ + ": cannot read the leaderboard database: " + why);
@@ -102,7 +113,7 @@ void SqliteLeaderboard::OpenToRead() {
 
 void SqliteLeaderboard::Open() {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
-        std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        std::string why = WhyNotOpened(db_, path_);
         sqlite3_close(db_);
         db_ = nullptr;
         throw std::runtime_error(path_ + ": cannot open the leaderboard database: " + why);

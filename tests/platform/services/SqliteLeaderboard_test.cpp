@@ -246,6 +246,31 @@ TEST(SqliteLeaderboard, AnUnopenableDatabaseIsAnError) {
     EXPECT_FALSE(std::filesystem::exists(dir / "leaderboard.db"));
 }
 
+// A data folder deep enough that SQLite cannot take the database's path: the message says so
+// instead of only "unable to open database file".
+TEST(SqliteLeaderboard, APathTooLongForTheDatabaseIsNamedAsSuch) {
+    TempDir dir;
+    const std::filesystem::path deep =
+        dir.path() / std::string(200, 'd') / std::string(200, 'e') / std::string(200, 'f');
+    std::filesystem::create_directories(deep);
+    const std::string path = (deep / "leaderboard.db").string();
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "to read" : "to report");
+        try {
+            if (readOnly)
+                SqliteLeaderboard(path, SqliteLeaderboard::ReadOnly{});
+            else
+                SqliteLeaderboard(path, true);
+            ADD_FAILURE() << "opened";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(": unable to open database file (its path has " +
+                                                 std::to_string(path.size()) + " characters; "),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 // Listing the scores from a data folder that cannot be written (a read-only copy or
 // mount), and the game's own store there (its view shows them, a report is refused): both
 // with the write-ahead log the game leaves beside the file and with a file the log was
