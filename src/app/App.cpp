@@ -46,14 +46,21 @@ std::string App::FindAssets(const std::string& given, const char* argv0) {
     return candidates.front().string();
 }
 
-std::string App::FindDataDir(const std::string& given) {
-    std::string dir = !given.empty() ? given : Backend::DataFolder();
-    if (dir.empty()) dir = ".";
+std::string App::FindDataDir(const std::string& given, std::string* warning) {
+    std::string why;
+    std::string dir = !given.empty() ? given : Backend::DataFolder(why);
+    const bool none = dir.empty();
+    if (none) dir = ".";
     // Absolute once, so that file links made from it (the share's) point at it from anywhere.
     std::error_code ec;
     fs::path absolute = fs::absolute(dir, ec);
     if (!ec) dir = absolute.lexically_normal().string();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    // Saves in the folder the game happened to start from are found only by a start from
+    // there again: the player is told where they went.
+    if (none && warning)
+        *warning = "the system gives no data folder (" + why + "); the save and scores go in " +
+                   dir + " (--data-dir chooses another)";
     return dir;
 }
 
@@ -172,7 +179,8 @@ int App::Main(int argc, char** argv) {
 
     EngineOptions options;
     options.assetsDir = FindAssets(cl.assets, argc > 0 ? argv[0] : nullptr);
-    options.dataDir = FindDataDir(cl.dataDir);
+    std::string noDataFolder;
+    options.dataDir = FindDataDir(cl.dataDir, &noDataFolder);
 
     // Found before the run, not after the whole of it.
     for (const auto& [option, path] :
@@ -200,6 +208,7 @@ int App::Main(int argc, char** argv) {
         std::fprintf(stderr, "contrail: %s\n", logError.c_str());
     Log::ToFile(std::string("contrail ") + CONTRAIL_VERSION + ": assets " + options.assetsDir +
                 ", data " + options.dataDir);
+    if (!noDataFolder.empty()) Log::Error(noDataFolder);
 
     if (cl.leaderboard) return DesktopServices::PrintLeaderboard(options.dataDir);
     // One window per data folder, and no window beside runs without one: each copy would save

@@ -21,8 +21,8 @@ public:
     /// folder, and the source tree's.
     static std::string FindAssets(const std::string& given, const char* argv0);
     /// The persistent data folder, as an absolute path: `given` if set, else the host's data
-    /// folder, else ".".
-    static std::string FindDataDir(const std::string& given);
+    /// folder, else "." (then `warning`, when given, says why and which folder that is).
+    static std::string FindDataDir(const std::string& given, std::string* warning = nullptr);
     /// Why `path` cannot take a file the program writes when it ends (the --screenshot
     /// picture, the --record replay): its folder is missing or not writable, or it is a
     /// folder; empty when it can.

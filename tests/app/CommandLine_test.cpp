@@ -330,6 +330,29 @@ TEST_F(ContrailBinary, ReadmeExamplesRunAsWritten) {
     EXPECT_TRUE(fs::exists(dir / "menu.png"));
 }
 
+// Where the system gives no data folder (no home folder, or one its data folder cannot be made
+// in), the game keeps its files in the folder it started from, and says so: it did that
+// silently, and a start from elsewhere then found no save.
+TEST_F(ContrailBinary, WithoutTheSystemsDataFolderTheStartingFolderIsUsedAndNamed) {
+    for (const char* env : {"-u HOME -u XDG_DATA_HOME", "XDG_DATA_HOME=/proc/none"}) {
+        SCOPED_TRACE(env);
+        const fs::path here = dir / (std::string("start-") + (env[0] == '-' ? "a" : "b"));
+        fs::create_directories(here);
+        const std::string cmd = "cd " + Quote(here.string()) + " && env " + env + " timeout 60 " +
+                                Quote(CONTRAIL_BINARY) + " --headless --frames 1 2>" +
+                                Quote((dir / "err").string());
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+        const std::string err = Slurp(dir / "err");
+        EXPECT_EQ(err.rfind("error: the system gives no data folder (", 0), 0u) << err;
+        EXPECT_NE(err.find("); the save and scores go in " + here.string() +
+                           " (--data-dir chooses another)\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_TRUE(fs::exists(here / "GameInfo.dat"));
+    }
+}
+
 // The share's file link is made from the data folder: a relative --data-dir gave
 // "file://rel/...", which names no file.
 TEST(DataFolder, IsAbsoluteWhateverWayItIsGiven) {

@@ -32,8 +32,8 @@ void Backend::Detach(Engine& engine) {
     engine.RemoveSystem(&input_);
 }
 
-std::string Backend::DataFolder() {
-    return SdlHost::PrefPath();
+std::string Backend::DataFolder(std::string& why) {
+    return SdlHost::PrefPath(why);
 }
 
 void Backend::Ended([[maybe_unused]] int status) {

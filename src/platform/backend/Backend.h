@@ -59,8 +59,9 @@ public:
     /// Links and the clipboard.
     virtual Host& host() = 0;
     /// The app's persistent data folder (the same for every backend: a headless run saves
-    /// where a window's does) without a trailing slash; "" when the system has none.
-    static std::string DataFolder();
+    /// where a window's does) without a trailing slash; "" when the system has none, with the
+    /// reason in `why`.
+    static std::string DataFolder(std::string& why);
     /// The program has ended with exit `status` (not 0: its last line on stderr said why).
     /// A browser page says so on the page and offers to start again; elsewhere nothing.
     static void Ended(int status);

@@ -75,9 +75,12 @@ bool SdlHost::CopyText(const std::string& text, std::string& error) {
     return false;
 }
 
-std::string SdlHost::PrefPath() {
+std::string SdlHost::PrefPath(std::string& why) {
     char* pref = SDL_GetPrefPath("Contrail", "contrail");
-    if (!pref) return "";
+    if (!pref) {
+        why = SDL_GetError();
+        return "";
+    }
     std::string dir = pref;
     SDL_free(pref);
     if (!dir.empty() && dir.back() == '/') dir.pop_back();

@@ -10,6 +10,7 @@ public:
     bool CopyText(const std::string& text, std::string& error) override;
 
     /// SDL's preference path for the game ("~/.local/share/Contrail/contrail" on Linux)
-    /// without its trailing slash; "" when SDL has none. Needs no window.
-    static std::string PrefPath();
+    /// without its trailing slash; "" when SDL has none (it could not be made, or there is no
+    /// home folder), with SDL's reason in `why`. Needs no window.
+    static std::string PrefPath(std::string& why);
 };
