@@ -35,7 +35,7 @@ void CollectWorld(GameObject& object, std::vector<Renderer::WorldItem>& out) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
     for (auto& c : object.Components()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-            out.push_back({s->sortingOrder, 0, s, nullptr, &object.transform()});
+            out.push_back({s->sortingOrder, 0, s, nullptr, &object.transform(), s->Size()});
         else if (auto* p = dynamic_cast<ParticleEffect*>(c.get()))
             out.push_back({p->sortingOrder, 0, nullptr, p, &object.transform()});
     }
@@ -251,11 +251,16 @@ const std::vector<Renderer::WorldItem>& Renderer::WorldInOrder(Scene& scene) {
     if (scene.Serial() != worldScene_ || scene.TreeVersion() != worldVersion_) {
         worldScene_ = scene.Serial();
         worldVersion_ = scene.TreeVersion();
+        worldSizes_ = SpriteRenderer::SizesSet();
         world_.clear();
         for (auto& root : scene.Roots())
             if (!root->GetComponent<Canvas>()) CollectWorld(*root, world_);
         for (size_t i = 0; i < world_.size(); ++i) world_[i].sceneOrder = static_cast<uint32_t>(i);
         SortWorld();
+    } else if (SpriteRenderer::SizesSet() != worldSizes_) {
+        worldSizes_ = SpriteRenderer::SizesSet();
+        for (WorldItem& item : world_)
+            if (item.sprite) item.size = item.sprite->Size();
     }
     return world_;
 }
@@ -301,15 +306,13 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
         draws_.clear();
         for (const WorldItem& item : world) {
             if (SpriteRenderer* s = item.sprite) {
-                if (s->sortingOrder != item.sortingOrder) {
-                    reordered = true;
-                    break;
-                }
-                if (!s->IsEnabled() || s->color.a == 0) continue;
+                // Placed from the item and the transform alone: most sprites of a large sky
+                // lie outside the view, and what they hold does not change what is drawn. A
+                // sorting order changed on one is found once it comes into view.
                 const Transform& t = *item.transform;
                 Vec3 scale = t.LossyScale();
-                float w = s->size.x * std::fabs(scale.x) * ppu,
-                      h = s->size.y * std::fabs(scale.y) * ppu;
+                float w = item.size.x * std::fabs(scale.x) * ppu,
+                      h = item.size.y * std::fabs(scale.y) * ppu;
                 if (w < 0.5f || h < 0.5f) continue;
                 Vec2 at = toPixel(t.Position().xy());
                 // Half the diagonal reaches as far as the sprite does however it is turned;
@@ -318,6 +321,11 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
                 // its set-up.
                 const float reach = 0.5f * std::sqrt(w * w + h * h);
                 if (!visible(at, reach, reach)) continue;
+                if (s->sortingOrder != item.sortingOrder) {
+                    reordered = true;
+                    break;
+                }
+                if (!s->IsEnabled() || s->color.a == 0) continue;
                 const Vec2 nose = t.Right();
                 const float c = std::fabs(nose.x), sn = std::fabs(nose.y);
                 if (!visible(at, (w * c + h * sn) / 2, (w * sn + h * c) / 2) || !s->sprite)

@@ -77,14 +77,15 @@ public:
     void Present() override;
 
     /// One world thing to draw: its sorting order when last looked at, its place in the
-    /// scene's order, and its object's transform (kept here, so that the walk reads it
-    /// without waiting for the component's line first).
+    /// scene's order, its object's transform and a sprite's size (kept here, so that the
+    /// walk finds a sprite outside the view without reading the sprite at all).
     struct WorldItem {
         int sortingOrder;
         uint32_t sceneOrder = 0;
         SpriteRenderer* sprite;
         ParticleEffect* effect;
         const Transform* transform;
+        Vec2 size{};
     };
 
 private:
@@ -138,6 +139,7 @@ private:
     std::vector<WorldItem> world_;
     uint64_t worldScene_ = 0;  // the serial of the scene walked
     uint64_t worldVersion_ = 0;
+    uint64_t worldSizes_ = 0;  // SpriteRenderer::SizesSet when the sizes were taken
     /// One draw of the world's, held until the walk is through.
     struct WorldDraw {
         DeviceTexture texture;

@@ -6,5 +6,5 @@ void SpriteRenderer::DescribeFields(FieldList<SpriteRenderer>& f) {
     f.Field("sprite", &SpriteRenderer::sprite);
     f.Field("color", &SpriteRenderer::color);
     f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
-    f.Field("size", &SpriteRenderer::size);
+    f.Field("size", &SpriteRenderer::size_);
 }

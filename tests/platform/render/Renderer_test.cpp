@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlRenderDevice.h"
+#include "platform/core/ComponentClass.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/PngEncoder.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
@@ -478,6 +481,16 @@ public:
     void Present() override { ++presented; }
     int begun = 0, presented = 0, drawn = 0;
 };
+
+// The sky scene, red over blue, drawn on a counting screen.
+struct CountedSky {
+    CountedSky() {
+        driver.LoadSceneText(SkyScene(1, 0));
+        driver.renderer().UseDevice(&screen);
+    }
+    CountingScreen screen;
+    TestDriver driver;
+};
 }  // namespace
 
 // A sprite is drawn when its turned outline reaches into the view and skipped when it lies
@@ -531,10 +544,9 @@ TEST(RendererTest, ASortingOrderChangedInPlayRedrawsInTheNewOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CountingScreen screen;
-        TestDriver driver;
-        driver.LoadSceneText(SkyScene(1, 0));
-        driver.renderer().UseDevice(&screen);
+        CountedSky sky;
+        CountingScreen& screen = sky.screen;
+        TestDriver& driver = sky.driver;
         driver.Step();
         ASSERT_TRUE(Near(Capture(driver).At(54, 96), {255, 0, 0}));
         driver.Find("Red")->GetComponent<SpriteRenderer>()->sortingOrder = c.red;
@@ -543,6 +555,147 @@ TEST(RendererTest, ASortingOrderChangedInPlayRedrawsInTheNewOrder) {
         driver.Step();
         EXPECT_EQ(screen.drawn, 2);
         EXPECT_TRUE(Near(Capture(driver).At(54, 96), c.centre));
+    }
+}
+
+// What game code changes on a sprite shows in the next frame also where the walk passed over
+// the sprite outside the view: a size that brings it in or takes it out (red over blue, both
+// 3 x 1 on the middle row), and a sorting order changed while it was away.
+TEST(RendererTest, ASpriteChangedOutsideTheViewDrawsAsChanged) {
+    struct Case {
+        const char* what;
+        float x;  // where red stands in the first frame
+        int drawnBefore;
+        Vec2 size;  // red's size, sorting order and place given after it
+        int order;
+        float xAfter;
+        int drawnAfter;
+        int probeX;  // a pixel of the middle row, and its colour in the second frame
+        Rgb probe;
+    } cases[] = {
+        {"grown into the view", 4.6f, 1, {6, 1}, 1, 4.6f, 2, 104, {255, 0, 0}},
+        {"shrunk out of the view", 4.2f, 2, {1, 1}, 1, 4.2f, 1, 105, {100, 100, 100}},
+        {"put under the other while away, then back", 10, 1, {3, 1}, -1, 0, 2, 54, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedSky sky;
+        CountingScreen& screen = sky.screen;
+        TestDriver& driver = sky.driver;
+        GameObject& red = *driver.Find("Red");
+        red.transform().SetPosition({c.x, 0, 0});
+        driver.Step();
+        ASSERT_EQ(screen.drawn, c.drawnBefore);
+        auto* sprite = red.GetComponent<SpriteRenderer>();
+        if (!(sprite->Size() == c.size)) sprite->SetSize(c.size);
+        sprite->sortingOrder = c.order;
+        red.transform().SetPosition({c.xAfter, 0, 0});
+        screen.drawn = 0;
+        driver.Step();
+        EXPECT_EQ(screen.drawn, c.drawnAfter);
+        EXPECT_TRUE(Near(Capture(driver).At(c.probeX, 96), c.probe));
+    }
+}
+
+namespace {
+// Notes each sprite drawn: where its centre is and how far it is turned.
+class DrawnPlaces : public SdlRenderDevice {
+public:
+    DrawnPlaces() : SdlRenderDevice(108, 192) {}
+    bool ShowsFrames() const override { return true; }
+    void Draw(const DeviceTexture& texture, const PixelRect& to, Rgba32 tint, Blend blend,
+              float degreesClockwise, bool flipX, bool flipY) override {
+        drawn.push_back({to.x + to.w / 2, to.y + to.h / 2, degreesClockwise});
+        SdlRenderDevice::Draw(texture, to, tint, blend, degreesClockwise, flipX, flipY);
+    }
+    void Present() override {}
+    struct Place {
+        float x, y, degreesClockwise;
+    };
+    std::vector<Place> drawn;
+};
+
+// Moves its object half a unit to the right in every frame hook, after the step, as a game
+// places a missile afresh.
+class HopAfterStep : public Component {
+public:
+    static void DescribeFields(FieldList<HopAfterStep>&) {}
+    Vec2 placed{};  // where it was put last
+
+private:
+    void OnFrame() override {
+        const Vec3 p = transform().Position() + Vec3{0.5f, 0, 0};
+        transform().SetPosition(p);
+        placed = p.xy();
+    }
+};
+}  // namespace
+
+// Each frame draws a sprite where its object stands after that frame's step and hooks: a
+// body's pose of that step, also for an object that game code moved after the step, one
+// with two bodies (it follows one), and one whose parent flies a body of its own.
+TEST(RendererTest, ASpriteIsDrawnWhereItsBodyStandsAfterEachStep) {
+    ComponentRegistry::Register<HopAfterStep>("HopAfterStep");
+    const std::string sprite =
+        R"({"type": "SpriteRenderer", "sprite": "sprites/ui/button_bg.svg", "size": [1, 0.5]})";
+    struct Case {
+        const char* what;
+        std::string objects;
+        const char* drawnPath;  // the object whose sprite is watched
+        bool hops;              // drawn where its hook put it, else where its body is
+    } cases[] = {
+        {"a body flying on its own",
+         R"({"name": "A", "components": [{"type": "Rigidbody2D"}, )" + sprite + "]}", "A", false},
+        {"moved by game code after the step",
+         R"({"name": "A", "components": [{"type": "Rigidbody2D"}, {"type": "HopAfterStep"}, )" +
+             sprite + "]}",
+         "A", true},
+        {"an object with two bodies",
+         R"({"name": "A", "components": [{"type": "Rigidbody2D"}, {"type": "Rigidbody2D"}, )" +
+             sprite + "]}",
+         "A", false},
+        {"under a parent with a body",
+         R"({"name": "P", "components": [{"type": "Rigidbody2D"}], "children": [
+            {"name": "A", "position": [0.5, 0, 0], "components": [{"type": "Rigidbody2D"}, )" +
+             sprite + "]}]}",
+         "P/A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnPlaces screen;
+        TestDriver driver;
+        driver.LoadSceneText(
+            R"({"objects": [{"name": "Camera", "components": [{"type": "Camera"}]}, )" + c.objects +
+            "]}");
+        driver.renderer().UseDevice(&screen);
+        // Each body flies its own way: a parent's motion and a second body's differ.
+        float speed = 1;
+        for (const char* path : {"P", "A", "P/A"}) {
+            GameObject* o = driver.scene().Find(path);
+            if (!o) continue;
+            for (Rigidbody2D* rb : o->GetComponents<Rigidbody2D>()) {
+                rb->SetVelocity({speed, -speed / 2});
+                rb->SetAngularVelocity(40 * speed);
+                speed += 1;
+            }
+        }
+        GameObject& a = *driver.Find(c.drawnPath);
+        for (int frame = 0; frame < 4; ++frame) {
+            screen.drawn.clear();
+            driver.Step(0.02f);
+            // Read from the followed body itself: asking the object would take its pose.
+            const b2Body* body = nullptr;
+            for (Rigidbody2D* rb : a.GetComponents<Rigidbody2D>())
+                if (rb->body() == a.transform().FollowedBody()) body = rb->body();
+            ASSERT_NE(body, nullptr);
+            ASSERT_EQ(screen.drawn.size(), 1u);
+            const Vec2 at = c.hops ? a.GetComponent<HopAfterStep>()->placed
+                                   : Vec2{body->GetPosition().x, body->GetPosition().y};
+            EXPECT_NEAR(screen.drawn[0].x, 54 + at.x * 18, 1e-3) << "frame " << frame;
+            EXPECT_NEAR(screen.drawn[0].y, 96 - at.y * 18, 1e-3) << "frame " << frame;
+            EXPECT_NEAR(screen.drawn[0].degreesClockwise, -body->GetAngle() * 180 / b2_pi, 1e-3)
+                << "frame " << frame;
+        }
     }
 }
 
