@@ -33,6 +33,23 @@ struct PictureUse {
     bool operator==(const PictureUse&) const = default;
 };
 
+/// A label a frame draws, as RenderDevice::Label is asked for it.
+struct LabelUse {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    int wrapWidth = 0;
+    int align = 1;
+    bool operator==(const LabelUse&) const = default;
+};
+
+/// What a frame asks its screen for: its pictures and its labels, each once, in the order
+/// it asks for them.
+struct FrameUses {
+    std::vector<PictureUse> pictures;
+    std::vector<LabelUse> labels;
+};
+
 /// A frame read back: RGB, 8 bits per channel, rows top-down, no padding.
 struct RgbImage {
     int width = 0, height = 0;

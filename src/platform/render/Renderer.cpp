@@ -101,13 +101,13 @@ ScreenLayout Renderer::LayoutFor(int width, int height) {
 }
 
 namespace {
-// A screen that draws nothing and notes the pictures asked of it, each once. Every picture
-// counts as opaque, so that a cover hides the world as the menu's backdrop does, and has no
+// A screen that draws nothing and notes the pictures and labels asked of it, each once. Every
+// picture counts as opaque, so that a cover hides the world as the menu's backdrop does, and has no
 // size of its own, so that each image asks for the width of its rectangle.
 class PictureList : public RenderDevice {
 public:
     PictureList(int width, int height) : width_(width), height_(height) {}
-    std::vector<PictureUse> uses;
+    FrameUses uses;
 
     bool ShowsFrames() const override { return false; }
     int Width() const override { return width_; }
@@ -125,10 +125,18 @@ public:
     }
     DeviceTexture Picture(const std::string& path, float pixelWidth) override {
         PictureUse use{path, pixelWidth};
-        if (std::find(uses.begin(), uses.end(), use) == uses.end()) uses.push_back(use);
+        if (std::find(uses.pictures.begin(), uses.pictures.end(), use) == uses.pictures.end())
+            uses.pictures.push_back(use);
         return {this, 0, 0, true};
     }
-    DeviceTexture Label(const std::string&, int, bool, int, int) override { return {}; }
+    DeviceTexture Label(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                        int align) override {
+        LabelUse use{text, pixelSize, bold, wrapWidth, align};
+        if (!text.empty() && pixelSize > 0 &&
+            std::find(uses.labels.begin(), uses.labels.end(), use) == uses.labels.end())
+            uses.labels.push_back(use);
+        return {};
+    }
     DeviceTexture Dot() override { return {this, 0, 0, false}; }
 
 private:
@@ -136,7 +144,7 @@ private:
 };
 }  // namespace
 
-std::vector<PictureUse> Renderer::PicturesOfNextFrame(int width, int height) {
+FrameUses Renderer::UsesOfNextFrame(int width, int height) {
     if (!Engine::Running() || width <= 0 || height <= 0) return {};
     PictureList list(width, height);
     RenderDevice* const out = out_;

@@ -67,11 +67,11 @@ public:
     /// Writes the captured frame as a PNG file; false with `error` set on failure.
     bool SavePng(const std::string& path, std::string& error);
 
-    /// The pictures the next frame would ask for on a screen `width` x `height` pixels, each
-    /// once, in the order it asks for them; found by composing that frame without drawing it,
-    /// with every picture taken to be opaque. For making them before the screen exists: the
-    /// frame itself still asks for what it draws.
-    std::vector<PictureUse> PicturesOfNextFrame(int width, int height);
+    /// The pictures and labels the next frame would ask for on a screen `width` x `height`
+    /// pixels, each once, in the order it asks for them; found by composing that frame
+    /// without drawing it, with every picture taken to be opaque. For making them before the
+    /// screen exists: the frame itself still asks for what it draws.
+    FrameUses UsesOfNextFrame(int width, int height);
 
     void Render() override;
     void Present() override;

@@ -147,4 +147,30 @@ TEST_F(RasterJobsTest, TheCacheTakesEachPictureMadeAheadOnceAndMakesAnyOtherItse
     EXPECT_EQ(screen.Pixels(cache.Picture("blue.svg", 32)), blue32);
 }
 
+// Made ahead, each label is the one the texture cache sets itself, pixel for pixel (on one
+// line, wrapped, bold, aligned), and the cache takes it rather than setting it again; a label
+// not listed the cache sets itself.
+TEST_F(RasterJobsTest, LabelsMadeAheadAreThoseTheCacheMakesItself) {
+    const std::vector<LabelUse> labels = {{"10", 40, false, 200, 1},
+                                          {"SHOP", 32, true, 200, 0},
+                                          {"A line too long for its box", 20, false, 90, 2}};
+    const LabelUse notListed{"10", 41, false, 200, 1};
+    auto drawn = [&](RasterJobs* ahead, const std::vector<LabelUse>& asked) {
+        TextureCache cache(screen.renderer(), assets.path().string(), "", ahead);
+        std::vector<std::vector<uint8_t>> out;
+        for (const LabelUse& l : asked)
+            out.push_back(
+                screen.Pixels(cache.Label(l.text, l.pixelSize, l.bold, l.wrapWidth, l.align)));
+        return out;
+    };
+    std::vector<LabelUse> asked = labels;
+    asked.push_back(notListed);
+    const auto itself = drawn(nullptr, asked);
+    for (const auto& pixels : itself) EXPECT_FALSE(pixels.empty());
+
+    RasterJobs ahead(assets.path().string(), "", {}, labels);
+    EXPECT_EQ(drawn(&ahead, asked), itself);
+    for (const LabelUse& l : labels) EXPECT_EQ(ahead.TakeLabel(l), nullptr) << l.text;
+}
+
 }  // namespace

@@ -879,23 +879,34 @@ TEST(RendererTest, AnOpaqueFullAreaCoverSkipsTheWorldAndDrawsTheSameFrame) {
 }
 
 namespace {
-// An off-screen target that keeps each picture asked for, with its width, once.
+// An off-screen target that keeps each picture asked for, with its width, and each label,
+// once.
 class PictureUses : public SdlRenderDevice {
 public:
     using SdlRenderDevice::SdlRenderDevice;
     DeviceTexture Picture(const std::string& path, float pixelWidth) override {
         PictureUse use{path, pixelWidth};
-        if (std::find(uses.begin(), uses.end(), use) == uses.end()) uses.push_back(use);
+        if (std::find(uses.pictures.begin(), uses.pictures.end(), use) == uses.pictures.end())
+            uses.pictures.push_back(use);
         return SdlRenderDevice::Picture(path, pixelWidth);
     }
-    std::vector<PictureUse> uses;
+    DeviceTexture Label(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                        int align) override {
+        // Only those that make a picture: an empty text makes none.
+        const DeviceTexture made = SdlRenderDevice::Label(text, pixelSize, bold, wrapWidth, align);
+        LabelUse use{text, pixelSize, bold, wrapWidth, align};
+        if (made && std::find(uses.labels.begin(), uses.labels.end(), use) == uses.labels.end())
+            uses.labels.push_back(use);
+        return made;
+    }
+    FrameUses uses;
 };
 }  // namespace
 
-// Before a screen exists, the renderer tells the pictures its next frame asks for on a screen
-// of a given size: each one the frame then asks for, at the same width and in the same order,
-// and nothing it does not ask for (a transparent image, an inactive one, the world under an
-// opaque cover).
+// Before a screen exists, the renderer tells the pictures and labels its next frame asks for
+// on a screen of a given size: each one the frame then asks for, at the same width and in the
+// same order, and nothing it does not ask for (a transparent image, an inactive one, the world
+// under an opaque cover, an empty text).
 TEST(RendererTest, TellsThePicturesTheNextFrameAsksForBeforeAScreenExists) {
     struct Case {
         const char* what;
@@ -922,22 +933,34 @@ TEST(RendererTest, TellsThePicturesTheNextFrameAsksForBeforeAScreenExists) {
             {"name": "Unseen", "components": [{"type": "RectTransform", "size": [300, 300]},
               {"type": "Image", "sprite": "sprites/ui/star.svg", "color": [255, 255, 255, 0]}]},
             {"name": "Away", "active": false, "components": [{"type": "RectTransform"},
-              {"type": "Image", "sprite": "sprites/ui/home.svg"}]}]}]})";
+              {"type": "Image", "sprite": "sprites/ui/home.svg"}]},
+            {"name": "Score", "components": [{"type": "RectTransform", "size": [200, 90]},
+              {"type": "Text", "text": "10", "fontSize": 88}]},
+            {"name": "Title", "components": [{"type": "RectTransform", "size": [400, 60]},
+              {"type": "Text", "text": "SHOP", "fontSize": 64, "bold": true,
+               "alignment": "left"}]},
+            {"name": "Nothing", "components": [{"type": "RectTransform", "size": [400, 60]},
+              {"type": "Text", "text": ""}]}]}]})";
         TestDriver driver;
         driver.renderer().UseDevice(nullptr);
         driver.LoadSceneText(scene);
-        const std::vector<PictureUse> told = driver.renderer().PicturesOfNextFrame(c.w, c.h);
+        const FrameUses told = driver.renderer().UsesOfNextFrame(c.w, c.h);
         PictureUses screen(c.w, c.h);
         driver.renderer().UseDevice(&screen);
         driver.Step();
         Capture(driver);
-        EXPECT_EQ(told, screen.uses);
+        EXPECT_EQ(told.pictures, screen.uses.pictures);
+        EXPECT_EQ(told.labels, screen.uses.labels);
         auto isTold = [&told](const char* path) {
-            return std::any_of(told.begin(), told.end(),
+            return std::any_of(told.pictures.begin(), told.pictures.end(),
                                [path](const PictureUse& u) { return u.path == path; });
         };
         EXPECT_TRUE(isTold("sprites/ui/menu_bg.svg") && isTold("sprites/ui/play.svg"));
         EXPECT_EQ(isTold("sprites/planes/plane1.svg"), c.backdropAlpha < 255);
-        EXPECT_EQ(driver.renderer().PicturesOfNextFrame(0, 0), std::vector<PictureUse>{});
+        ASSERT_EQ(told.labels.size(), 2u);
+        EXPECT_EQ(told.labels[1].text, "SHOP");
+        EXPECT_TRUE(told.labels[1].bold);
+        const FrameUses none = driver.renderer().UsesOfNextFrame(0, 0);
+        EXPECT_TRUE(none.pictures.empty() && none.labels.empty());
     }
 }

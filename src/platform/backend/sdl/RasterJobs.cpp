@@ -3,17 +3,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/backend/sdl/TextureCache.h"
 
 namespace fs = std::filesystem;
 
 RasterJobs::RasterJobs(std::string assetsDir, std::string rasterFolder,
-                       const std::vector<PictureUse>& uses)
+                       const std::vector<PictureUse>& uses, const std::vector<LabelUse>& labels)
     : assetsDir_(std::move(assetsDir)), kept_(std::move(rasterFolder)) {
     for (const PictureUse& use : uses) {
         if (!TextureCache::IsSvg(use.path)) continue;
@@ -30,6 +32,22 @@ RasterJobs::RasterJobs(std::string assetsDir, std::string rasterFolder,
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // No threads here: the frame makes its pictures itself.
+    }
+    // The labels meanwhile, here. A font that does not open is left to the texture cache,
+    // which says so.
+    if (labels.empty() || (!TTF_WasInit() && TTF_Init() != 0)) return;
+    const std::array<std::string, 2> fontFiles = TextureCache::FontFiles(assetsDir_);
+    for (const LabelUse& use : labels) {
+        const std::pair<int, bool> key{use.pixelSize, use.bold};
+        auto font = fonts_.find(key);
+        if (font == fonts_.end()) {
+            const std::string& file = fontFiles[use.bold ? 1 : 0];
+            TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), use.pixelSize);
+            if (!opened) continue;
+            font = fonts_.emplace(key, opened).first;
+        }
+        if (SDL_Surface* made = TextureCache::LabelSurface(font->second, use))
+            labels_.emplace_back(use, made);
     }
 }
 
@@ -87,6 +105,18 @@ std::optional<RasterJobs::Made> RasterJobs::Take(const std::string& path, int wi
     return std::move(job->made);
 }
 
+SDL_Surface* RasterJobs::TakeLabel(const LabelUse& use) {
+    std::lock_guard lock(mutex_);
+    for (auto& [made, surface] : labels_)
+        if (made == use) return std::exchange(surface, nullptr);
+    return nullptr;
+}
+
+std::map<std::pair<int, bool>, TTF_Font*> RasterJobs::TakeFonts() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(fonts_, {});
+}
+
 void RasterJobs::Finish() {
     {
         // Nothing more is begun; what is being made is waited for.
@@ -101,4 +131,9 @@ void RasterJobs::Finish() {
         j.made = {};
         j.state = Job::State::taken;
     }
+    std::lock_guard lock(mutex_);
+    for (auto& [use, surface] : labels_) SDL_FreeSurface(surface);
+    labels_.clear();
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
 }

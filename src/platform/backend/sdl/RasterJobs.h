@@ -1,7 +1,9 @@
 #pragma once
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,16 +18,19 @@
 /// there), each at the width the texture cache would make it. The frame takes each one as
 /// it asks for it, waiting for one still being made and making one not yet begun itself; one
 /// never asked for is freed once the jobs are finished. Where no thread can be started the
-/// frame makes them all itself, as it asks for them.
+/// frame makes them all itself, as it asks for them. The frame's labels are made too, by the
+/// thread that makes the jobs, before its constructor returns: the fonts share one library
+/// that is not for several threads at once.
 class RasterJobs {
 public:
     /// The most threads that make pictures at once.
     static constexpr unsigned kMaxThreads = 4;
 
     /// Starts making the SVG pictures of `uses` (files under `assetsDir`; others are left
-    /// out), keeping them in `rasterFolder` (empty: nowhere).
-    RasterJobs(std::string assetsDir, std::string rasterFolder,
-               const std::vector<PictureUse>& uses);
+    /// out), keeping them in `rasterFolder` (empty: nowhere), and makes the labels of
+    /// `labels` in the fonts of that assets folder.
+    RasterJobs(std::string assetsDir, std::string rasterFolder, const std::vector<PictureUse>& uses,
+               const std::vector<LabelUse>& labels = {});
     /// Waits for the workers and frees what nobody took.
     ~RasterJobs();
     RasterJobs(const RasterJobs&) = delete;
@@ -43,6 +48,11 @@ public:
     /// making it here when none has begun it); nothing when it was not listed, or taken
     /// already, or the jobs are finished.
     std::optional<Made> Take(const std::string& path, int width);
+    /// The label `use` as the texture cache makes it (owned by the taker); nullptr when it
+    /// was not listed, could not be made, was taken already or the jobs are finished.
+    SDL_Surface* TakeLabel(const LabelUse& use);
+    /// The fonts the labels were made in, by pixel size and boldness (owned by the taker).
+    std::map<std::pair<int, bool>, TTF_Font*> TakeFonts();
     /// Waits for the workers and frees what nobody took; Take finds nothing from then on.
     void Finish();
 
@@ -62,5 +72,7 @@ private:
     std::mutex mutex_;
     std::condition_variable madeOne_;
     std::vector<Job> jobs_;
+    std::vector<std::pair<LabelUse, SDL_Surface*>> labels_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::vector<std::thread> workers_;
 };

@@ -94,7 +94,7 @@ bool SdlBackend::Open(std::string& error) {
 }
 
 bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
-    // The first scene loads, and its first frame's pictures are begun, on the size the
+    // The first scene loads, and its first frame's pictures and labels are begun, on the size the
     // window is expected to have (a frame of another size makes its own), while the window
     // and its renderer open: most of a start. The engine is not touched here until then.
     int w = windowed_.width, h = windowed_.height;
@@ -109,10 +109,12 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         SideTask loading([&] {
             load();
 #ifndef __EMSCRIPTEN__
-            if (Engine* engine = Engine::Running())
-                ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(),
-                                                     options_.pictureCache,
-                                                     renderer_.PicturesOfNextFrame(w, h));
+            if (Engine* engine = Engine::Running()) {
+                const FrameUses uses = renderer_.UsesOfNextFrame(w, h);
+                ahead =
+                    std::make_unique<RasterJobs>(engine->resources().assetsDir(),
+                                                 options_.pictureCache, uses.pictures, uses.labels);
+            }
 #endif
         });
         opened = OpenWindow(error);

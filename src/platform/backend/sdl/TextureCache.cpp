@@ -64,10 +64,16 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::s
     : renderer_(renderer),
       assetsDir_(std::move(assetsDir)),
       rasters_(std::move(rasterFolder)),
-      ahead_(ahead && ahead->AssetsDir() == assetsDir_ ? ahead : nullptr) {
-    // The game's own fonts when it ships some, else the system's DejaVu Sans.
+      ahead_(ahead && ahead->AssetsDir() == assetsDir_ ? ahead : nullptr),
+      fontPath_(FontFiles(assetsDir_)) {
+    if (!TTF_WasInit()) TTF_Init();
+    if (ahead_) fonts_ = ahead_->TakeFonts();
+}
+
+std::array<std::string, 2> TextureCache::FontFiles(const std::string& assetsDir) {
+    std::array<std::string, 2> files;
     std::error_code ec;
-    fs::path own = fs::path(assetsDir_) / "fonts";
+    fs::path own = fs::path(assetsDir) / "fonts";
     if (fs::is_directory(own, ec)) {
         std::vector<fs::path> fonts;
         for (auto& e : fs::directory_iterator(own, ec))
@@ -75,16 +81,16 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::s
         std::sort(fonts.begin(), fonts.end());
         for (auto& f : fonts) {
             int bold = f.filename().string().find("Bold") != std::string::npos ? 1 : 0;
-            if (fontPath_[bold].empty()) fontPath_[bold] = f.string();
+            if (files[bold].empty()) files[bold] = f.string();
         }
     }
     const char* dejavu[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
     for (int i = 0; i < 2; ++i)
-        if (fontPath_[i].empty() && fs::exists(dejavu[i], ec)) fontPath_[i] = dejavu[i];
-    if (fontPath_[1].empty()) fontPath_[1] = fontPath_[0];
-    if (fontPath_[0].empty()) fontPath_[0] = fontPath_[1];
-    if (!TTF_WasInit()) TTF_Init();
+        if (files[i].empty() && fs::exists(dejavu[i], ec)) files[i] = dejavu[i];
+    if (files[1].empty()) files[1] = files[0];
+    if (files[0].empty()) files[0] = files[1];
+    return files;
 }
 
 TextureCache::~TextureCache() {
@@ -190,30 +196,40 @@ TextureCache::Tex TextureCache::Label(const std::string& text, int pixelSize, bo
         it->second.lastUsed = frame_;
         return it->second.tex;
     }
-    TTF_Font* font = Font(pixelSize, bold);
-    if (!font) return {};
-    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                               : TTF_WRAPPED_ALIGN_CENTER);
+    const LabelUse use{text, pixelSize, bold, wrapWidth, align};
+    // Made ahead: the same picture as below, made while the window opened.
+    SDL_Surface* surface = ahead_ ? ahead_->TakeLabel(use) : nullptr;
+    if (!surface) {
+        TTF_Font* font = Font(pixelSize, bold);
+        if (!font) return {};
+        surface = LabelSurface(font, use);
+    }
+    Tex t = MakeTexture(renderer_, surface, Sampling::Nearest);
+    if (t.texture) labels_[key] = {t, frame_};
+    return t;
+}
+
+SDL_Surface* TextureCache::LabelSurface(TTF_Font* font, const LabelUse& use) {
+    TTF_SetFontWrappedAlign(font, use.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : use.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                   : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
     // A label on one line is made as wide as its text: wrapped, it takes the whole wrap width
     // (a score's two digits made a texture as wide as their box, kept for each value shown).
     // The drawing aligns it in its box as the wrap would have. Only a line too long for the
     // box is made again, wrapped.
     SDL_Surface* surface = nullptr;
-    if (text.find('\n') == std::string::npos) {
-        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
-        if (surface && wrapWidth > 0 && surface->w > wrapWidth) {
+    if (use.text.find('\n') == std::string::npos) {
+        surface = TTF_RenderUTF8_Blended(font, use.text.c_str(), white);
+        if (surface && use.wrapWidth > 0 && surface->w > use.wrapWidth) {
             SDL_FreeSurface(surface);
             surface = nullptr;
         }
     }
     if (!surface)
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                 static_cast<Uint32>(wrapWidth));
-    Tex t = MakeTexture(renderer_, surface, Sampling::Nearest);
-    if (t.texture) labels_[key] = {t, frame_};
-    return t;
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, use.text.c_str(), white,
+                                                 static_cast<Uint32>(use.wrapWidth));
+    return surface;
 }
 
 TextureCache::Tex TextureCache::Dot() {

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/RasterCache.h"
+#include "platform/render/RenderDevice.h"
 
 class RasterJobs;
 
@@ -19,8 +21,9 @@ class TextureCache {
 public:
     /// `assetsDir` is where picture paths and the optional fonts folder are found;
     /// `rasterFolder` keeps rasterised SVG pictures between runs (empty: none kept); `ahead`
-    /// (not owned, nullptr: none) holds pictures begun before the renderer existed, taken
-    /// from there when they were made for the same assets folder.
+    /// (not owned, nullptr: none) holds pictures and labels begun before the renderer
+    /// existed, taken from there when they were made for the same assets folder (and the
+    /// fonts opened for them, kept here).
     TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder = {},
                  RasterJobs* ahead = nullptr);
     ~TextureCache();
@@ -48,6 +51,12 @@ public:
     static int Bucket(float pixelWidth);
     /// Whether the picture at `path` is an SVG, rasterised per bucket.
     static bool IsSvg(const std::string& path);
+    /// The font files labels are set in, regular and bold: the game's own in the fonts folder
+    /// of `assetsDir` when it ships some, else the system's DejaVu Sans ("" for none).
+    static std::array<std::string, 2> FontFiles(const std::string& assetsDir);
+    /// A label's picture as Label makes it (white, ARGB), in `font`; nullptr when it cannot
+    /// be made.
+    static SDL_Surface* LabelSurface(TTF_Font* font, const LabelUse& use);
 
 private:
     struct Entry {
@@ -64,7 +73,7 @@ private:
     std::string assetsDir_;
     RasterCache rasters_;
     RasterJobs* ahead_;
-    std::string fontPath_[2];
+    std::array<std::string, 2> fontPath_;
     uint64_t frame_ = 0;
     std::map<std::string, Entry> pictures_;
     std::map<std::string, Entry> labels_;
