@@ -22,6 +22,8 @@ Renderer* g_current = nullptr;
 constexpr float kHotPart = 0.4f;
 // How far past a whole pixel an edge of the area may lie from rounding alone, in pixels.
 constexpr float kEdgeSlack = 0.01f;
+// How many things ahead of the one it places the world's walk asks for a transform.
+constexpr size_t kLookAhead = 16;
 // The smallest size in pixels a label shrinks to, to fit its rectangle.
 constexpr int kSmallestFitPx = 8;
 
@@ -312,7 +314,12 @@ void Renderer::DrawWorld(Scene& scene, const ScreenLayout& layout, bool skyClear
     while (reordered) {
         reordered = false;
         draws_.clear();
-        for (const WorldItem& item : world) {
+        for (size_t i = 0; i < world.size(); ++i) {
+            const WorldItem& item = world[i];
+            // The memory of a transform some things ahead is asked for while this one is
+            // placed: most of a large sky is passed over in a few instructions each, which
+            // would otherwise wait on each object's line in turn.
+            if (i + kLookAhead < world.size()) __builtin_prefetch(world[i + kLookAhead].transform);
             if (SpriteRenderer* s = item.sprite) {
                 // Placed from the item and the transform alone: most sprites of a large sky
                 // lie outside the view, and what they hold does not change what is drawn. A
