@@ -32,7 +32,9 @@ void CarSpawner::Validate(LoadContext& ctx) const {
                     "; each skin needs its own");
         for (size_t i = 0; i < skins; ++i)
             if (!carsPrefabs[i]) {
-                c->field += "[" + std::to_string(i) + "]";
+                c->field += '[';
+                c->field += std::to_string(i);
+                c->field += ']';
                 c->Fail("no plane template for skin " + std::to_string(i) + " of cars in " + file);
             }
     });

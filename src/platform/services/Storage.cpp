@@ -90,7 +90,11 @@ std::string FolderOf(const fs::path& file) {
 }
 
 std::string TemporaryPrefix(const fs::path& file) {
-    return "." + file.filename().string() + ".";
+    // Appended in steps: g++ 12 warns falsely (-Wrestrict) about "." + name + ".".
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += '.';
+    return prefix;
 }
 
 // Makes the temporary file beside `target`; its descriptor, or -1 with errno set.

@@ -172,10 +172,16 @@ TEST_F(SceneFileRead, HostileFilesStopWithADataErrorNamingTheFile) {
     for (int i = 0; i < 20000; ++i) nested += "]}";
     // Nine small files, each naming the next ten times, loaded the last 10^8 times.
     for (int i = 0; i < 9; ++i) {
-        std::string inc = "\"f" + std::to_string(i + 1) + ".json\"";
-        std::string list = inc;
-        for (int k = 1; k < 10; ++k) list += ", " + inc;
-        write("f" + std::to_string(i) + ".json", "{\"include\": [" + list + "]}");
+        // Appended in steps: g++ 12 warns falsely (-Wrestrict) about "x" + string + "y".
+        std::string inc = "\"f";
+        inc += std::to_string(i + 1) + ".json\"";
+        std::string text = "{\"include\": [";
+        text += inc;
+        for (int k = 1; k < 10; ++k) text += ", " + inc;
+        text += "]}";
+        std::string name = "f";
+        name += std::to_string(i) + ".json";
+        write(name, text);
     }
     write("f9.json", "{}");
     const std::string longName(5000, 'a');
