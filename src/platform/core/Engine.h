@@ -80,7 +80,6 @@ public:
     void LoadSceneText(const std::string& text, const std::string& name = "<scene>");
     /// Asks for the current scene to be loaded again after this frame's present.
     void RequestReload() { reloadRequested_ = true; }
-    bool ReloadRequested() const { return reloadRequested_; }
     /// Scene loads so far.
     int SceneLoads() const { return sceneLoads_; }
 

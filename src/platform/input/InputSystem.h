@@ -79,8 +79,6 @@ public:
     double LoadScript(const std::string& path);
     /// Adds a command to run at its time (at the next frame when its time has come).
     void Queue(InputCommand command);
-    /// Commands not yet run.
-    size_t PendingCommands() const { return commands_.size() - nextCommand_; }
 
     // ---- Replays ----
     /// Called with each frame's input as the frame takes it (recording a replay); empty: none.

@@ -80,9 +80,6 @@ void HouseAdSdk::EnsureOverlay() {
 void HouseAdSdk::SetLoadDelay(double seconds) {
     state_->loadDelay = seconds;
 }
-double HouseAdSdk::LoadDelay() const {
-    return state_->loadDelay;
-}
 
 void HouseAdSdk::Initialize(const std::string& appId) {
     state_->appId = appId;

@@ -33,7 +33,6 @@ public:
     ~HouseAdSdk() override;
 
     void SetLoadDelay(double seconds);
-    double LoadDelay() const;
 
     void Initialize(const std::string& appId) override;
     std::unique_ptr<BannerView> CreateBanner(const std::string& adUnit, AdSize size,

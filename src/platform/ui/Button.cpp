@@ -27,10 +27,6 @@ void Button::AddListener(std::function<void()> listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void Button::RemoveAllListeners() {
-    listeners_.clear();
-}
-
 void Button::Click() {
     // A listener may add or remove listeners (or destroy this button): run a snapshot.
     auto listeners = listeners_;

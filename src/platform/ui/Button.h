@@ -25,7 +25,6 @@ public:
 
     /// Adds a click listener; listeners run in the order they were added.
     void AddListener(std::function<void()> listener);
-    void RemoveAllListeners();
     /// Clicks the button (as a press and release on it would).
     void Click();
     bool IsPressed() const { return pressed_; }

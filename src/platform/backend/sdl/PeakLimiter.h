@@ -16,8 +16,6 @@ public:
 
     /// Limits `count` samples in place (a whole number of frames).
     void Process(float* samples, size_t count);
-    /// The gain applied to the latest frame, in (0, 1].
-    float Gain() const { return gain_; }
 
 private:
     size_t channels_;
