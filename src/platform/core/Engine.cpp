@@ -146,22 +146,24 @@ template <void (Component::*hook)()>
 void Engine::RunPass(HookList& list, bool ComponentClass::*noHook, const char* name) {
     // The list is rebuilt only between passes: components that join during the pass wait
     // for the next frame.
+    // The list stays as it is until the pass ends (nothing refreshes it meanwhile), so its
+    // ends are read once, not after every hook.
     const std::vector<Component*>& components = Refresh(list, noHook);
-    const size_t count = components.size();
+    Component* const* at = components.data();
+    Component* const* const end = at + components.size();
     // One guard around the whole pass, not one per call: a hook that fails is logged and
     // the pass goes on with the next component.
-    size_t i = 0;
-    while (i < count) {
+    while (at != end) {
         try {
-            for (; i < count; ++i) {
-                Component* c = components[i];
+            for (; at != end; ++at) {
+                Component* c = *at;
                 if (c->takesTurns_) (c->*hook)();
             }
         } catch (const DataError&) {
             throw;
         } catch (const std::exception& e) {
-            LogHookError(*components[i], name, e);
-            ++i;
+            LogHookError(**at, name, e);
+            ++at;
         }
     }
 }

@@ -25,13 +25,9 @@ void Transform::LocalTurn(float& c, float& s) const {
     s = localSin_;
 }
 
-void Transform::TakeBodyPose() const {
-    // A followed transform is part of a live object, never a const one.
-    auto& self = const_cast<Transform&>(*this);
-    if (s_readPose) return s_readPose(body_, self);
-    // The world went before its objects: the pose last taken stays.
-    self.body_ = nullptr;
-    self.takenAt_ = kFollowsNothing;
+void Transform::KeepPose(const void*, Transform& into) {
+    into.body_ = nullptr;
+    into.takenAt_ = kFollowsNothing;
 }
 
 void Transform::FollowBody(const void* body) {

@@ -66,7 +66,7 @@ public:
     /// Gives `into` the pose of `body`, one it follows (through SetPoseFromPhysics).
     /// nullptr: the world is gone, and poses stay as they were last taken.
     using PoseReader = void (*)(const void* body, Transform& into);
-    static void SetPoseReader(PoseReader reader) { s_readPose = reader; }
+    static void SetPoseReader(PoseReader reader) { s_readPose = reader ? reader : &KeepPose; }
     /// Writes a simulated world pose without bumping Version.
     void SetPoseFromPhysics(const SimulatedPose& pose);
     /// From now on the object stands where `body` stands after each step (nullptr: no
@@ -84,11 +84,13 @@ private:
     friend class GameObject;
     friend class Scene;
     Transform() = default;  // only as part of its object
-    /// Takes the followed body's pose if a step moved it since it was last taken.
+    /// Takes the followed body's pose if a step moved it since it was last taken (a followed
+    /// transform is part of a live object, never a const one).
     void Fresh() const {
-        if (takenAt_ < s_bodiesMoved) TakeBodyPose();
+        if (takenAt_ < s_bodiesMoved) s_readPose(body_, const_cast<Transform&>(*this));
     }
-    void TakeBodyPose() const;
+    /// The reader while no world is there: the pose last taken stays, and no body is followed.
+    static void KeepPose(const void* body, Transform& into);
     const Transform* ParentTransform() const;
     Vec2 TurnedRight() const;
     Vec3 ScaleUnderParent() const;
@@ -119,7 +121,7 @@ private:
     uint32_t version_ = 0;  // read only when game code moved the object
 
     static inline uint64_t s_bodiesMoved = 0;
-    static inline PoseReader s_readPose = nullptr;
+    static inline PoseReader s_readPose = &KeepPose;
 };
 
 #include "platform/core/GameObject.h"

@@ -7,7 +7,6 @@
 
 namespace {
 constexpr float kRadToDeg = 180.0f / b2_pi;
-constexpr float kDegToRad = b2_pi / 180.0f;
 }  // namespace
 
 // A copy starts outside the world; it joins when its own object is enabled.
@@ -23,24 +22,8 @@ Vec2 Rigidbody2D::Velocity() const {
     return {v.x, v.y};
 }
 
-// In the world the body holds the velocities (and gives them back when it leaves); the
-// fields only keep them while outside, so a step's setting touches the body alone.
-void Rigidbody2D::SetVelocity(Vec2 velocity) {
-    if (body_)
-        body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
-    else
-        velocity_ = velocity;
-}
-
 float Rigidbody2D::AngularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
-}
-
-void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-    if (body_)
-        body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
-    else
-        angularVelocity_ = degreesPerSecond;
 }
 
 void Rigidbody2D::DescribeFields(FieldList<Rigidbody2D>& f) {
