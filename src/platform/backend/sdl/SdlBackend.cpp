@@ -94,9 +94,10 @@ bool SdlBackend::Open(std::string& error) {
 }
 
 bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
-    // The first scene loads, and its first frame's pictures and labels are begun, on the size the
-    // window is expected to have (a frame of another size makes its own), while the window
-    // and its renderer open: most of a start. The engine is not touched here until then.
+    // While the window and its renderer open (most of a start), the icon is read, the first
+    // scene loads and its first frame's pictures and labels are begun, on the size the window
+    // is expected to have (a frame of another size makes its own). The engine is not touched
+    // here until then.
     int w = windowed_.width, h = windowed_.height;
     SDL_DisplayMode desktop;
     if (windowed_.fullscreen && SDL_GetDesktopDisplayMode(display_, &desktop) == 0) {
@@ -104,9 +105,11 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         h = desktop.h;
     }
     std::unique_ptr<RasterJobs> ahead;
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(nullptr, SDL_FreeSurface);
     bool opened = false;
     {
         SideTask loading([&] {
+            icon.reset(ReadIcon());
             load();
 #ifndef __EMSCRIPTEN__
             if (Engine* engine = Engine::Running()) {
@@ -121,6 +124,8 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         loading.Join();
     }
     if (!opened) return false;
+    // Set once the renderer is made: making it may make the window anew.
+    if (icon) SDL_SetWindowIcon(window_, icon.get());
     screen_ =
         std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
     renderer_.UseDevice(screen_.get());
@@ -148,7 +153,6 @@ bool SdlBackend::OpenWindow(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    SetIcon();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -186,15 +190,11 @@ ScreenRect SdlBackend::UsableArea(const std::optional<WindowSettings>& wanted, i
     return {r.x, r.y, r.w, r.h};
 }
 
-void SdlBackend::SetIcon() {
-    if (options_.iconPath.empty()) return;
+SDL_Surface* SdlBackend::ReadIcon() const {
+    if (options_.iconPath.empty()) return nullptr;
     SDL_Surface* icon = IMG_Load(options_.iconPath.c_str());
-    if (!icon) {
-        Log::Error("window icon " + options_.iconPath + ": " + IMG_GetError());
-        return;
-    }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    if (!icon) Log::Error("window icon " + options_.iconPath + ": " + IMG_GetError());
+    return icon;
 }
 
 void SdlBackend::NoteWindowed() {

@@ -50,7 +50,9 @@ private:
     ScreenRect UsableArea(const std::optional<WindowSettings>& wanted, int& display) const;
     // The window and its renderer, at the size and place chosen by Open.
     bool OpenWindow(std::string& error);
-    void SetIcon();
+    // The window's icon (owned by the caller), read on any thread; nullptr, said, when it
+    // cannot be read.
+    SDL_Surface* ReadIcon() const;
     void ToggleFullscreen();
     // Notes the windowed size and place, which fullscreen hides.
     void NoteWindowed();
