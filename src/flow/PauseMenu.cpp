@@ -14,7 +14,12 @@ void PauseMenu::DescribeFields(FieldList<PauseMenu>& f) {
 }
 
 void PauseMenu::OnStart() {
-    Required(pauseBtn, "pauseBtn").AddListener([this] { Pause(); });
+    Required(pauseBtn, "pauseBtn").AddListener([this] {
+        // It clicks as every button does (a lost focus pauses in silence); a sound started
+        // while paused is not held.
+        if (Pause())
+            if (UIObjects* ui = UIObjects::instance.get()) ui->ButtonPress();
+    });
     Required(resumeBtn, "resumeBtn").AddListener([this] { Resume(); });
     Engine::Current().SubscribeFocusChanged(*this, [this](bool focused) {
         if (!focused) Pause();
@@ -27,13 +32,14 @@ void PauseMenu::OnFrame() {
     if (control.ActiveSelf() != RunIsOn()) control.SetActive(RunIsOn());
 }
 
-void PauseMenu::Pause() {
+bool PauseMenu::Pause() {
     Engine& engine = Engine::Current();
-    if (engine.Paused() || !RunIsOn()) return;
+    if (engine.Paused() || !RunIsOn()) return false;
     engine.SetPaused(true);
     // Shown once paused, so its buttons start while the game stands still.
     Required(overlay, "overlay").SetActive(true);
     if (Toast* toast = Toast::Current()) toast->HoldWhilePaused();
+    return true;
 }
 
 void PauseMenu::Resume() {

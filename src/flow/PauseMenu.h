@@ -16,7 +16,8 @@ public:
     Button* pauseBtn = nullptr;
     Button* resumeBtn = nullptr;
 
-    void Pause();
+    /// Pauses the run; false when there is no run or it is paused already.
+    bool Pause();
     void Resume();
 
     static void DescribeFields(FieldList<PauseMenu>& f);

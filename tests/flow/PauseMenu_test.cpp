@@ -4,14 +4,20 @@
 
 #include "flow/PauseMenu.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "flow/P_GuiManager.h"
+#include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/core/Report.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
@@ -305,6 +311,72 @@ TEST(PauseMenuTest, AMessageShowingAtThePauseWaitsOffScreenUntilTheRunGoesOn) {
         driver.StepSeconds(1.6);
         EXPECT_EQ(Toast::Current()->Showing(), "") << "for the 1.5 s it had left";
     }
+}
+
+// The loudest sample that leaves the mixer while it is set.
+struct LoudestOut {
+    std::atomic<float> peak{0};
+    LoudestOut() { Mix_SetPostMix(&LoudestOut::Read, this); }
+    ~LoudestOut() { Mix_SetPostMix(nullptr, nullptr); }
+    static void Read(void* self, Uint8* stream, int bytes) {
+        auto* out = static_cast<LoudestOut*>(self);
+        float peak = out->peak;
+        for (int i = 0; i < bytes / 4; ++i)
+            peak = std::max(peak, std::fabs(reinterpret_cast<float*>(stream)[i]));
+        out->peak = peak;
+    }
+};
+
+// On a sound device (a silent one): a lost focus pauses in silence, the run's own sounds held
+// (the plane's engine peaks at 0.19); pressing the pause control clicks as every button does
+// (a click peaks at 0.50), over the same held sounds.
+TEST(PauseMenuTest, ThePauseControlClicksWhileTheRunsSoundsAreHeld) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        TestDriver driver;
+        SdlAudioDevice device(SdlAudioDevice::Mode::Play);
+        AudioSystem mixer(device);
+        ASSERT_TRUE(mixer.DeviceOpen());
+        struct Added {
+            Engine& engine;
+            AudioSystem& system;
+            ~Added() { engine.RemoveSystem(&system); }
+        } added{driver.engine(), mixer};
+        driver.engine().AddSystem(&mixer);
+        driver.LoadScene("scenes/game.json");
+        driver.Step(kDt);
+        driver.Click("Play");
+        driver.StepSeconds(1);
+        SDL_Delay(150);  // the Play button's click is over
+        {
+            LoudestOut running;
+            SDL_Delay(100);
+            EXPECT_GT(running.peak, 0.1f) << "the plane's engine sounds";
+            EXPECT_LT(running.peak, 0.3f);
+        }
+
+        driver.input().FocusChanged(false);
+        driver.Step(kDt);
+        ASSERT_TRUE(driver.engine().Paused());
+        SDL_Delay(60);  // what the mixer made before the pause has left
+        {
+            LoudestOut paused;
+            SDL_Delay(200);
+            EXPECT_EQ(paused.peak, 0.f) << "a lost focus pauses in silence";
+        }
+        driver.input().FocusChanged(true);
+        driver.Click("Resume");
+        driver.StepSeconds(0.5f);
+        SDL_Delay(150);
+
+        LoudestOut pressed;  // from just before the press
+        driver.Click("Canvas/Run/Pause");
+        driver.Step(kDt);
+        ASSERT_TRUE(driver.engine().Paused());
+        SDL_Delay(250);
+        EXPECT_GT(pressed.peak, 0.4f) << "the pause control's click is heard";
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
