@@ -10,9 +10,7 @@ class GameObject;
 /// |dx| < 3 and |dy| < 5); the side or corner the indicator goes to, and where, is judged
 /// against `plane` (2.7 units left or right of it, 4.7 above or below, z 10). An object in
 /// view hides the indicator; on exact boundaries nothing changes. Nothing happens while
-/// `camera` or `plane` is missing. A shown indicator of the pools drawn at the same or a
-/// higher sorting order keeps the place it stands on: this one then moves along its edge
-/// towards the plane until it stands clear of the others.
+/// `camera` or `plane` is missing.
 void SignControl(const GameObject& object, GameObject& indicator, const GameObject* camera,
                  const GameObject* plane);
 

@@ -48,10 +48,6 @@ public:
     };
     /// The nine pools in declaration order.
     std::array<PoolView, 9> Pools() const;
-    /// The three pools of edge indicators (stars', missiles', pick-ups').
-    std::array<const std::vector<Ref<GameObject>>*, 3> SignPools() const {
-        return {&PointSignList, &MissileSignList, &PickUpSignList};
-    }
 
     static void DescribeFields(FieldList<P_ObjectPooling>& f);
 

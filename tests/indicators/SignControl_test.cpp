@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -209,8 +205,8 @@ TEST_F(IndicatorTest, AMissilesIndicatorStaysPutAfterGameOverWhileAStarsFollowsT
     EXPECT_FALSE(starSign->ActiveSelf());
 }
 
-// Off a corner a missile's, a pick-up's and a star's indicators all want one spot: the more
-// urgent one has it, whichever was placed first.
+// Off a corner a missile's, a pick-up's and a star's indicators share one spot: the more
+// urgent one is drawn on top, whichever was placed first.
 TEST_F(IndicatorTest, AtASharedCornerTheMoreUrgentIndicatorShowsOnTop) {
     enum Kind { Missile, PickUp, Star };
     struct Rgb {
@@ -249,62 +245,6 @@ TEST_F(IndicatorTest, AtASharedCornerTheMoreUrgentIndicatorShowsOnTop) {
         EXPECT_LE(std::abs(p[0] - want.r) + std::abs(p[1] - want.g) + std::abs(p[2] - want.b), 24)
             << "the " << kName[c.onTop] << "'s sign should be on top; the pixel is " << int(p[0])
             << ", " << int(p[1]) << ", " << int(p[2]);
-    }
-}
-
-// Many things off one corner, and one off the top edge next to it: every indicator shows, none
-// stands on another, all stay on the view's edge, and a missile's keeps the corner.
-TEST_F(IndicatorTest, IndicatorsWantingOnePlaceStandApartAlongTheEdge) {
-    Start();
-    QuietSky();
-    // A free indicator stays free until its rule first shows it: a frame after each placing.
-    const std::function<void()> place[] = {
-        [&] {
-            PlaceStar({-5, 7, 0});
-        },
-        [&] {
-            PlaceSpeedPickUp({-5, 7, 0});
-        },
-        [&] {
-            Launch({-5, 7, 0}, 0, 0, 0);
-        },
-        [&] {
-            Launch({-6, 8.5f, 0}, 0, 0, 0);
-        },
-        [&] {
-            Launch({-4, 10, 0}, 0, 0, 0);
-        },
-        [&] {
-            PlaceStar({-2.5f, 7, 0});
-        },  // its place on the top edge overlaps the corner's
-    };
-    for (const auto& p : place) {
-        p();
-        d.Step(kDt);
-    }
-    d.Step(kDt, 2);
-
-    std::vector<GameObject*> shown;
-    for (const char* pool : {"missileSigns", "pickUpSigns", "pointSigns"})
-        for (GameObject* sign : ActiveObjectsIn(pool)) shown.push_back(sign);
-    ASSERT_EQ(shown.size(), 6u);
-    EXPECT_NE(std::find_if(shown.begin(), shown.begin() + 3,
-                           [](GameObject* sign) {
-                               return sign->transform().Position() == Vec3{-2.7f, 4.7f, 10};
-                           }),
-              shown.begin() + 3);
-    const float side = shown[0]->GetComponent<SpriteRenderer>()->Size().x;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const Vec3 a = shown[i]->transform().Position();
-        EXPECT_TRUE(std::abs(a.x + 2.7f) < 1e-4f || std::abs(a.y - 4.7f) < 1e-4f)
-            << shown[i]->Path() << " left the edge: " << a.x << ", " << a.y;
-        EXPECT_TRUE(a.x >= -2.7f - 1e-4f && a.y <= 4.7f + 1e-4f && a.y > -4.7f) << shown[i]->Path();
-        for (size_t j = 0; j < i; ++j) {
-            const Vec3 b = shown[j]->transform().Position();
-            EXPECT_TRUE(std::abs(a.x - b.x) >= side || std::abs(a.y - b.y) >= side)
-                << shown[i]->Path() << " stands on " << shown[j]->Path() << " at " << a.x << ", "
-                << a.y;
-        }
     }
 }
 
