@@ -70,7 +70,11 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     const auto load = [this] {
         if (!options_.scene.empty()) engine_->LoadScene(options_.scene);
     };
+    // The clips the scene plays are read here once the window is open: reading one reads the
+    // media layer's settings, which opening the window adds to, from another thread.
+    audio_->HoldReads();
     if (!backend_->Show(error, load)) throw std::runtime_error(error);
+    audio_->ReadHeldClips();
 }
 
 Program::~Program() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -10,6 +11,8 @@
 namespace {
 // Game time is a sum of float frame times; an end within this of now has been reached.
 constexpr double kTimeSlack = 1e-6;
+// The end of a sound whose clip's read is held: it lasts until the read.
+constexpr double kUntilRead = std::numeric_limits<double>::infinity();
 
 float Clamp01(float v) {
     if (!(v > 0)) return 0;  // NaN is silence
@@ -38,6 +41,10 @@ void AudioSystem::Prepare(AudioClip& clip) {
     const bool audible = device_.Audible();
     auto it = prepared_.find(&clip);
     if (it != prepared_.end() && (it->second || !audible)) return;
+    if (holding_ && !audible) {
+        if (std::find(held_.begin(), held_.end(), &clip) == held_.end()) held_.push_back(&clip);
+        return;
+    }
     prepared_[&clip] = audible;
     std::string path = FullPath(clip);
     std::string error;
@@ -53,8 +60,18 @@ bool AudioSystem::Sounding(const Sound& s) const {
     return s.loop || Time::time() + kTimeSlack < s.until;
 }
 
+void AudioSystem::ReadHeldClips() {
+    holding_ = false;
+    for (AudioClip* clip : held_) Prepare(*clip);
+    held_.clear();
+    // No frame has passed since they started: each ends its clip's length from now.
+    for (Sound& s : sounds_)
+        if (s.until == kUntilRead) s.until = Time::time() + s.clip->length;
+}
+
 void AudioSystem::Play(AudioSource& source, AudioClip& clip, bool oneShot) {
     Prepare(clip);
+    const bool held = std::find(held_.begin(), held_.end(), &clip) != held_.end();
     // A source plays one clip at a time; one-shots overlap it and each other.
     if (!oneShot)
         for (Sound& s : sounds_)
@@ -62,8 +79,14 @@ void AudioSystem::Play(AudioSource& source, AudioClip& clip, bool oneShot) {
     std::erase_if(sounds_, [](const Sound& s) { return s.key == nullptr; });
 
     const float heard = HeardVolume(source);
-    Sound sound{&source, &source, &clip, Time::time() + clip.length, !oneShot && source.loop,
-                oneShot, -1,      heard};
+    Sound sound{&source,
+                &source,
+                &clip,
+                held ? kUntilRead : Time::time() + clip.length,
+                !oneShot && source.loop,
+                oneShot,
+                -1,
+                heard};
     if (clip.chunk) {
         busy_.clear();
         for (const Sound& s : sounds_)

@@ -62,6 +62,15 @@ public:
     /// if it was not when the clip was first read. A clip that cannot be read stays silent
     /// (length 0) and is logged.
     void Prepare(AudioClip& clip);
+    /// Until ReadHeldClips, clips are not read while the device is not audible: their reads
+    /// wait for the thread that holds them, and what plays them meanwhile lasts until then. For
+    /// a scene loading on another thread while the window opens: reading a sound file reads
+    /// the media layer's settings, which the window's opening changes, and the two must not
+    /// meet. No frame may pass while reads are held.
+    void HoldReads() { holding_ = true; }
+    /// Reads the clips held since HoldReads, on the calling thread, and gives what played
+    /// them their lengths.
+    void ReadHeldClips();
 
     // ---- For AudioSource and AudioListener ----
     void Play(AudioSource& source, AudioClip& clip, bool oneShot);
@@ -97,4 +106,6 @@ private:
     int playsTotal_ = 0;
     std::vector<int> busy_;
     std::unordered_map<AudioClip*, bool> prepared_;  // clip -> read while the device was audible
+    bool holding_ = false;
+    std::vector<AudioClip*> held_;  // clips whose reads wait for ReadHeldClips
 };

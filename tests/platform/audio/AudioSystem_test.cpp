@@ -210,6 +210,54 @@ TEST_F(AudioSystemTest, MixerBackendWithAndWithoutDevice) {
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// While a scene loads beside the opening window, clips are not read until the hold ends,
+// and what played meanwhile lasts until then; after it, every device gives each clip its
+// length from the file, and the sounds end by it. A device already audible reads at once.
+TEST_F(AudioSystemTest, ClipsHeldWhileAWindowOpensGetTheirLengthsAfter) {
+    using Mode = SdlAudioDevice::Mode;
+    struct Case {
+        const char* name;
+        const char* driverName;
+        Mode mode;
+        bool start;
+        bool readAtOnce;
+    } cases[] = {{"headless", "dummy", Mode::Silent, false, false},
+                 {"device still to open", "dummy", Mode::PlayWhenReady, false, false},
+                 {"device failed to open", "no-such-driver", Mode::PlayWhenReady, true, false},
+                 {"device open", "dummy", Mode::Play, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("SDL_AUDIODRIVER", c.driverName, 1);
+        {
+            SdlAudioDevice device(c.mode);
+            if (c.start) {
+                device.Start();
+                for (int waited = 0; waited < 5000 && !device.Opened(); waited += 10) SDL_Delay(10);
+            }
+            AudioSystem mixer(device);
+            AudioSource* speaker = Source("Speaker");
+            Clip(kExplosion)->length = 0;
+            Clip(kClick)->length = 0;
+            mixer.HoldReads();
+            speaker->Play();
+            speaker->PlayOneShot(Clip(kClick));
+            EXPECT_EQ(Clip(kExplosion)->length > 0, c.readAtOnce);
+            EXPECT_TRUE(speaker->IsPlaying());
+            EXPECT_EQ(mixer.OneShotsPlaying(*speaker), 1);
+            mixer.ReadHeldClips();
+            EXPECT_FLOAT_EQ(Clip(kExplosion)->length, 0.9f);
+            EXPECT_NEAR(Clip(kClick)->length, 0.06f, 0.005f);
+            driver.Step(0.1f);
+            EXPECT_TRUE(speaker->IsPlaying());
+            EXPECT_EQ(mixer.OneShotsPlaying(*speaker), 0);
+            driver.Step(0.1f, 8);
+            EXPECT_FALSE(speaker->IsPlaying());
+        }
+        EXPECT_EQ(Clip(kExplosion)->chunk, nullptr);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 // A device that is not audible yet, as a sound device still opening: what is read before it
 // opens is read again once it has, so that the game's sounds are not silent for good.
 struct OpeningDevice : AudioDevice {

@@ -37,7 +37,7 @@ SdlAudioDevice::SdlAudioDevice(Mode mode) : mode_(mode) {
 }
 
 void SdlAudioDevice::Start() {
-    if (mode_ == Mode::PlayWhenReady && !opening_.joinable() && !opened_)
+    if (mode_ == Mode::PlayWhenReady && !opening_.joinable() && !Opened())
         opening_ = std::thread([this] { Open(); });
 }
 
@@ -58,7 +58,13 @@ void SdlAudioDevice::Open() {
         limiter_ = std::make_unique<PeakLimiter>(frequency, channels);
         Mix_RegisterEffect(MIX_CHANNEL_POST, Limit, nullptr, limiter_.get());
     }
-    opened_.store(true, std::memory_order_release);
+    std::lock_guard lock(openedLock_);
+    opened_ = true;
+}
+
+bool SdlAudioDevice::Opened() const {
+    std::lock_guard lock(openedLock_);
+    return opened_;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -72,7 +78,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Audible() const {
-    if (!opened_.load(std::memory_order_acquire)) return false;
+    if (!Opened()) return false;
     if (!openError_.empty() && !reported_) {
         reported_ = true;
         Log::Error(openError_);

@@ -1,6 +1,6 @@
 #pragma once
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +34,7 @@ public:
     bool Audible() const override;
     /// Whether the opening has finished, with or without a device: from then on another SDL
     /// subsystem may start.
-    bool Opened() const { return opened_; }
+    bool Opened() const;
     bool Records() const override { return mode_ == Mode::Silent; }
     bool Load(const std::string& path, Sound& sound, float& seconds, std::string& error) override;
     int Play(Sound sound, bool loop, float level, std::span<const int> busy) override;
@@ -49,7 +49,10 @@ private:
 
     Mode mode_;
     std::thread opening_;
-    std::atomic<bool> opened_{false};       // the opening has finished, with or without a device
+    // Under a lock rather than atomic, so that race checkers see the order it gives too: what
+    // the opening read of SDL's shared state comes before what the main thread does next.
+    mutable std::mutex openedLock_;
+    bool opened_ = false;                   // the opening has finished, with or without; locked
     bool open_ = false;                     // a device is open; read once opened_ is set
     std::string openError_;                 // why none opened, logged on the main thread
     mutable bool reported_ = false;         // openError_ has been logged
