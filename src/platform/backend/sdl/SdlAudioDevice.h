@@ -52,7 +52,7 @@ private:
     // Under a lock rather than atomic, so that race checkers see the order it gives too: what
     // the opening read of SDL's shared state comes before what the main thread does next.
     mutable std::mutex openedLock_;
-    bool opened_ = false;                   // the opening has finished, with or without; locked
+    bool opened_ = false;                   // the opening has finished, with a device or without
     bool open_ = false;                     // a device is open; read once opened_ is set
     std::string openError_;                 // why none opened, logged on the main thread
     mutable bool reported_ = false;         // openError_ has been logged
