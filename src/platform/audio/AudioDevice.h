@@ -26,6 +26,7 @@ public:
     virtual void SetLevel(int channel, float level) = 0;
     /// Stops `channel`; -1 stops every channel.
     virtual void Halt(int channel) = 0;
-    /// Holds every channel where it is (`held`) or lets them all go on.
+    /// Holds every channel where it is (`held`) or lets them all go on; a device that plays
+    /// may fade them out and in over a few milliseconds. A sound started while held is heard.
     virtual void Hold(bool held) = 0;
 };

@@ -10,6 +10,9 @@
 
 namespace {
 constexpr int kFirstChannels = 32;
+// How long a hold takes to fade a channel out, and a release to fade it back in: short enough
+// to sound like a stop, long enough that the wave does not step (a click).
+constexpr float kFadeSeconds = 0.005f;
 
 int MixerLevel(float level) {
     return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
@@ -128,12 +131,51 @@ int SdlAudioDevice::FreeChannel(std::span<const int> busy) {
     return count;
 }
 
+SdlAudioDevice::Fade& SdlAudioDevice::FadeOf(int channel) {
+    while (fades_.size() <= static_cast<size_t>(channel)) {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        auto fade = std::make_unique<Fade>();
+        fade->step = 1 / std::max(1.f, kFadeSeconds * static_cast<float>(frequency));
+        fade->frameSamples = std::max(channels, 1);
+        fades_.push_back(std::move(fade));
+    }
+    return *fades_[static_cast<size_t>(channel)];
+}
+
+void SdlAudioDevice::FadeChannel(int channel, void* stream, int bytes, void* data) {
+    Fade& fade = *static_cast<Fade*>(data);
+    if (fade.fresh.exchange(false)) fade.gain = 1;
+    const bool held = fade.held;
+    const float goal = held ? 0.f : 1.f;
+    if (!held && fade.gain == goal) return;
+    auto* samples = static_cast<float*>(stream);
+    const size_t count = static_cast<size_t>(bytes) / sizeof(float);
+    const auto frame = static_cast<size_t>(fade.frameSamples);
+    for (size_t at = 0; at + frame <= count; at += frame) {
+        fade.gain = fade.gain < goal ? std::min(goal, fade.gain + fade.step)
+                                     : std::max(goal, fade.gain - fade.step);
+        for (size_t c = 0; c < frame; ++c) samples[at + c] *= fade.gain;
+    }
+    // Faded out: the channel stops where it is (the rest of this block is silent).
+    if (held && fade.gain == 0) Mix_Pause(channel);
+}
+
 int SdlAudioDevice::Play(Sound sound, bool loop, float level, std::span<const int> busy) {
     if (!Audible() || !sound) return -1;
     int channel = FreeChannel(busy);
+    // A sound started while the others are held (a click on the pause screen) is heard.
+    Fade& fade = FadeOf(channel);
+    fade.held = false;
+    fade.fresh = true;
     Mix_Volume(channel, MixerLevel(level));
-    return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sound), loop ? -1 : 0) >= 0 ? channel
-                                                                                        : -1;
+    if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sound), loop ? -1 : 0) < 0) return -1;
+    // The mixer drops a channel's effects when its sound ends, unless the sound ended before
+    // its effect was added: never two on one channel.
+    Mix_UnregisterEffect(channel, FadeChannel);
+    Mix_RegisterEffect(channel, FadeChannel, nullptr, &fade);
+    return channel;
 }
 
 void SdlAudioDevice::SetLevel(int channel, float level) {
@@ -146,8 +188,7 @@ void SdlAudioDevice::Halt(int channel) {
 
 void SdlAudioDevice::Hold(bool held) {
     if (!Audible()) return;
-    if (held)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+    // The mixer's thread fades each channel out and then pauses it (FadeChannel).
+    for (auto& fade : fades_) fade->held = held;
+    if (!held) Mix_Resume(-1);
 }

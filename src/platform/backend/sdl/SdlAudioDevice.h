@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,7 +12,9 @@
 /// The audio device over SDL2_mixer. Playing, it opens the machine's sound device (without
 /// one it logs that once and stays silent); silent, it opens nothing and only measures clips
 /// from their files, and the audio system records what would have sounded. What it plays
-/// leaves through a limiter, so even the loudest moment stays below full scale.
+/// leaves through a limiter, so even the loudest moment stays below full scale. A hold fades
+/// its channels out over a few milliseconds before it stops them, and a release fades them
+/// back in, so a sound held mid-wave does not click.
 class SdlAudioDevice : public AudioDevice {
 public:
     enum class Mode {
@@ -43,9 +46,21 @@ public:
     void Hold(bool held) override;
 
 private:
+    // One channel's gain on its way to silence (held) or to full. The gain is the mixer
+    // thread's alone; that thread pauses the channel once a hold has faded it out.
+    struct Fade {
+        std::atomic<bool> held{false};   // fade out, then pause the channel
+        std::atomic<bool> fresh{false};  // a new sound starts on the channel at full gain
+        float gain = 1;
+        float step = 1;  // gain changed in one frame
+        int frameSamples = 2;
+    };
+    static void FadeChannel(int channel, void* stream, int bytes, void* fade);
+
     // Opens the machine's sound device (on the opening thread when there is one).
     void Open();
     int FreeChannel(std::span<const int> busy);
+    Fade& FadeOf(int channel);
 
     Mode mode_;
     std::thread opening_;
@@ -58,4 +73,5 @@ private:
     mutable bool reported_ = false;         // openError_ has been logged
     std::vector<void*> chunks_;             // Mix_Chunk* this device loaded, freed when it closes
     std::unique_ptr<PeakLimiter> limiter_;  // on the mixer's output while the device is open
+    std::vector<std::unique_ptr<Fade>> fades_;  // by channel; each stays where the mixer sees it
 };
