@@ -81,13 +81,18 @@ protected:
         std::ofstream(assets / "broken.svg") << "<svg this is not";
         std::ofstream(assets / "empty.svg");
     }
-    // What a texture cache over `folder` draws of each use, with `ahead` or without.
+    // What a texture cache over `folder` draws of each use, with `ahead` or without, and
+    // (into `opaque`, when given) whether it takes each picture to be opaque.
     std::vector<std::vector<uint8_t>> Drawn(const std::vector<PictureUse>& uses,
-                                            const std::string& folder, RasterJobs* ahead) {
+                                            const std::string& folder, RasterJobs* ahead,
+                                            std::vector<bool>* opaque = nullptr) {
         TextureCache cache(screen.renderer(), assets.path().string(), folder, ahead);
         std::vector<std::vector<uint8_t>> out;
-        for (const PictureUse& use : uses)
-            out.push_back(screen.Pixels(cache.Picture(use.path, use.pixelWidth)));
+        for (const PictureUse& use : uses) {
+            const TextureCache::Tex t = cache.Picture(use.path, use.pixelWidth);
+            out.push_back(screen.Pixels(t));
+            if (opaque) opaque->push_back(t.opaque);
+        }
         return out;
     }
 
@@ -96,20 +101,25 @@ protected:
 };
 
 // Made ahead on workers, each picture is the one the texture cache makes itself, pixel for
-// pixel, and the kept folder ends up with the same entries; a picture that cannot be made
-// fails the same way. Read back from the folder by a later start, they are the same again.
+// pixel, as opaque or not (which decides whether it is blended and what it hides), and the
+// kept folder ends up with the same entries; a picture that cannot be made fails the same
+// way. Read back from the folder by a later start, they are the same again.
 TEST_F(RasterJobsTest, PicturesMadeAheadAreThoseTheCacheMakesItself) {
     const std::vector<PictureUse> uses = {
         {"badge.svg", 200}, {"blue.svg", 32},    {"badge.svg", 33}, {"broken.svg", 32},
         {"empty.svg", 32},  {"missing.svg", 32}, {"blue.svg", 100}, {"badge.svg", 64}};
-    const auto itself = Drawn(uses, data / "itself", nullptr);
+    std::vector<bool> opaque;
+    const auto itself = Drawn(uses, data / "itself", nullptr, &opaque);
     for (size_t i : {0, 1, 2, 6, 7}) EXPECT_FALSE(itself[i].empty()) << i;
     for (size_t i : {3, 4, 5}) EXPECT_TRUE(itself[i].empty()) << i;
+    EXPECT_EQ(opaque, (std::vector<bool>{false, true, false, false, false, false, true, false}));
 
     for (const char* start : {"rasterised", "read back"}) {
         SCOPED_TRACE(start);
         RasterJobs ahead(assets.path().string(), data / "ahead", uses);
-        EXPECT_EQ(Drawn(uses, data / "ahead", &ahead), itself);
+        std::vector<bool> opaqueAhead;
+        EXPECT_EQ(Drawn(uses, data / "ahead", &ahead, &opaqueAhead), itself);
+        EXPECT_EQ(opaqueAhead, opaque);
         EXPECT_EQ(Kept(data / "ahead"), Kept(data / "itself"));
     }
 }

@@ -63,13 +63,16 @@ RasterJobs::Made RasterJobs::Make(const Job& job) const {
     // As the texture cache makes it: the kept entry, else rasterised and kept.
     const std::string_view source(made.bytes.data(), made.bytes.size());
     made.surface = kept_.Load(source, job.width);
-    if (made.surface) return made;
-    if (SDL_RWops* rw =
-            SDL_RWFromConstMem(made.bytes.data(), static_cast<int>(made.bytes.size()))) {
-        made.surface = IMG_LoadSizedSVG_RW(rw, job.width, 0);
-        SDL_RWclose(rw);
+    if (!made.surface) {
+        if (SDL_RWops* rw =
+                SDL_RWFromConstMem(made.bytes.data(), static_cast<int>(made.bytes.size()))) {
+            made.surface = IMG_LoadSizedSVG_RW(rw, job.width, 0);
+            SDL_RWclose(rw);
+        }
+        kept_.Store(source, job.width, made.surface);
     }
-    kept_.Store(source, job.width, made.surface);
+    // Here rather than on the thread that draws: a backdrop is megabytes to look through.
+    made.opaque = made.surface && TextureCache::Opaque(made.surface);
     return made;
 }
 

@@ -38,11 +38,13 @@ public:
 
     const std::string& AssetsDir() const { return assetsDir_; }
 
-    /// What was made of one picture: the file's bytes (empty when it cannot be read) and the
-    /// picture (owned by the taker; nullptr when it could not be made).
+    /// What was made of one picture: the file's bytes (empty when it cannot be read), the
+    /// picture (owned by the taker; nullptr when it could not be made) and whether every
+    /// pixel of it is opaque.
     struct Made {
         std::vector<char> bytes;
         SDL_Surface* surface = nullptr;
+        bool opaque = false;
     };
     /// The picture at `path` made `width` pixels wide (waiting while a worker makes it, or
     /// making it here when none has begun it); nothing when it was not listed, or taken

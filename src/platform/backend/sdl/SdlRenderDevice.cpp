@@ -112,11 +112,15 @@ void SdlRenderDevice::UseLook(SDL_Texture* t, Rgba32 tint, Blend blend) {
 
 void SdlRenderDevice::EndFrame() {
     lookTexture_ = nullptr;
-    if (cache_) cache_->EndFrame();
+    if (!cache_) return;
+    cache_->EndFrame();
+    // Off-screen, no present follows.
+    if (!window_) cache_->FreeUploaded();
 }
 
 void SdlRenderDevice::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
+    if (cache_) cache_->FreeUploaded();
 }
 
 bool SdlRenderDevice::ReadPixels(RgbImage& out, std::string& error) {

@@ -21,12 +21,9 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// How a texture is sampled where it is drawn turned or at another size than its own.
-enum class Sampling { Nearest, Smooth };
+}  // namespace
 
-// Whether every pixel of `s` is fully opaque (one pass over its alpha), so that the picture
-// hides what it is drawn over. A palette or a colour key counts as not opaque.
-bool Opaque(SDL_Surface* s) {
+bool TextureCache::Opaque(SDL_Surface* s) {
     const SDL_PixelFormat* f = s->format;
     if (SDL_ISPIXELFORMAT_INDEXED(f->format) || SDL_HasColorKey(s) || SDL_MUSTLOCK(s)) return false;
     if (!f->Amask) return true;
@@ -41,14 +38,16 @@ bool Opaque(SDL_Surface* s) {
     return true;
 }
 
-TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Sampling sampling) {
-    TextureCache::Tex t;
+TextureCache::Tex TextureCache::Upload(SDL_Surface* surface, Sampling sampling,
+                                       std::optional<bool> opaque) {
+    Tex t;
     if (!surface) return t;
-    t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     t.w = surface->w;
     t.h = surface->h;
-    t.opaque = Opaque(surface);
-    SDL_FreeSurface(surface);
+    t.opaque = opaque ? *opaque : Opaque(surface);
+    // Given back once the frame is shown: a picture of megabytes takes a while to unmap.
+    uploaded_.push_back(surface);
     if (!t.texture) return t;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     // Pictures are drawn turned and a little smaller than rasterised: sampled nearest, their
@@ -57,7 +56,11 @@ TextureCache::Tex MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Samp
     if (sampling == Sampling::Smooth) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     return t;
 }
-}  // namespace
+
+void TextureCache::FreeUploaded() {
+    for (SDL_Surface* s : uploaded_) SDL_FreeSurface(s);
+    uploaded_.clear();
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsDir, std::string rasterFolder,
                            RasterJobs* ahead)
@@ -98,6 +101,7 @@ TextureCache::~TextureCache() {
         for (auto& [key, e] : *entries)
             if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+    FreeUploaded();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
 }
 
@@ -141,19 +145,19 @@ TextureCache::Tex TextureCache::Picture(const std::string& path, float pixelWidt
     if (svg && ahead_) made = ahead_->Take(path, bucket);
     if (made && !made->bytes.empty()) files_.try_emplace(path, std::move(made->bytes));
     if (made && made->surface) {
-        t = MakeTexture(renderer_, made->surface, Sampling::Smooth);
+        t = Upload(made->surface, Sampling::Smooth, made->opaque);
     } else if (const std::vector<char>* bytes = FileBytes(path)) {
         // An empty file gives no stream at all (SDL refuses a zero-length buffer).
         const std::string_view source(bytes->data(), bytes->size());
         SDL_Surface* surface = svg ? rasters_.Load(source, bucket) : nullptr;
         if (surface) {
-            t = MakeTexture(renderer_, surface, Sampling::Smooth);
+            t = Upload(surface, Sampling::Smooth);
         } else if (SDL_RWops* rw =
                        SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
             surface = svg ? IMG_LoadSizedSVG_RW(rw, bucket, 0) : IMG_Load_RW(rw, 0);
             SDL_RWclose(rw);
             if (svg) rasters_.Store(source, bucket, surface);
-            t = MakeTexture(renderer_, surface, Sampling::Smooth);
+            t = Upload(surface, Sampling::Smooth);
         }
     }
     if (!t.texture) {
@@ -204,7 +208,7 @@ TextureCache::Tex TextureCache::Label(const std::string& text, int pixelSize, bo
         if (!font) return {};
         surface = LabelSurface(font, use);
     }
-    Tex t = MakeTexture(renderer_, surface, Sampling::Nearest);
+    Tex t = Upload(surface, Sampling::Nearest);
     if (t.texture) labels_[key] = {t, frame_};
     return t;
 }
@@ -247,7 +251,7 @@ TextureCache::Tex TextureCache::Dot() {
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(255 * a * a * (3 - 2 * a));
         }
-    dot_ = MakeTexture(renderer_, s, Sampling::Smooth);
+    dot_ = Upload(s, Sampling::Smooth);
     return dot_;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     Tex Dot();
     /// Called once per drawn frame: drops textures that were not used for a while.
     void EndFrame();
+    /// Frees the pictures uploaded since the last call: once the frame that drew them is on
+    /// the screen, so that the first frame does not wait for a large one to be given back.
+    void FreeUploaded();
     const std::string& AssetsDir() const { return assetsDir_; }
     /// The pixel width SVG pictures are rasterised at when drawn `pixelWidth` wide.
     static int Bucket(float pixelWidth);
@@ -57,12 +61,20 @@ public:
     /// A label's picture as Label makes it (white, ARGB), in `font`; nullptr when it cannot
     /// be made.
     static SDL_Surface* LabelSurface(TTF_Font* font, const LabelUse& use);
+    /// Whether every pixel of `s` is fully opaque (one pass over its alpha), so that the
+    /// picture hides what it is drawn over. A palette or a colour key counts as not opaque.
+    static bool Opaque(SDL_Surface* s);
 
 private:
     struct Entry {
         Tex tex;
         uint64_t lastUsed = 0;
     };
+    // How a texture is sampled where it is drawn turned or at another size than its own.
+    enum class Sampling { Nearest, Smooth };
+    // The texture of `surface` (owned; kept until FreeUploaded), whose opacity is `opaque`
+    // when already known.
+    Tex Upload(SDL_Surface* surface, Sampling sampling, std::optional<bool> opaque = {});
     TTF_Font* Font(int pixelSize, bool bold);
     const std::vector<char>* FileBytes(const std::string& path);
     // Drops the entries not used for `maxAge` frames; whether it dropped any.
@@ -81,6 +93,8 @@ private:
     std::map<std::string, bool> failed_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     Tex dot_;
+    // The pictures of the textures made since the last FreeUploaded.
+    std::vector<SDL_Surface*> uploaded_;
     // The picture asked for last, and at what width: a frame asks for the same sprite
     // picture many times in a row (a sky of missiles), and its key costs more than a draw.
     std::string lastPath_;
