@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +20,58 @@ namespace {
 bool EndsWith(const std::string& s, const char* tail) {
     size_t n = std::char_traits<char>::length(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// SDL_ttf (2.20) wraps a text with line breaks in one pass, and a line it cuts by width just
+// before a break (a long file path that fills its line) leaves an empty line after it. Each
+// paragraph is wrapped alone here, and their lines stand where that one pass puts its lines.
+SDL_Surface* WrappedByParagraph(TTF_Font* font, const std::string& text, SDL_Color color,
+                                int wrap) {
+    std::vector<std::string> paragraphs;
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        paragraphs.push_back(text.substr(from, end == std::string::npos ? end : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    // A break at the very end starts no line of its own.
+    if (paragraphs.size() > 1 && paragraphs.back().empty()) paragraphs.pop_back();
+    int w = 0, h = 0;
+    if (paragraphs.size() < 2 || wrap <= 0 || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrap));
+    const int skip = TTF_FontLineSkip(font);
+    std::vector<std::pair<SDL_Surface*, int>> made;  // each paragraph's lines, and their count
+    int lines = 0;
+    for (const std::string& paragraph : paragraphs) {
+        SDL_Surface* part = nullptr;
+        int partLines = 1, partH = 0;
+        if (!paragraph.empty() && TTF_SizeUTF8(font, paragraph.c_str(), &w, &partH) == 0) {
+            part = TTF_RenderUTF8_Blended_Wrapped(font, paragraph.c_str(), color,
+                                                  static_cast<Uint32>(wrap));
+            if (part) partLines = (part->h - std::max(partH, skip)) / skip + 1;
+        }
+        made.emplace_back(part, lines);
+        lines += partLines;
+    }
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(
+        0, wrap, std::max(h, skip) + skip * (lines - 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (all) SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, color.r, color.g, color.b, 0));
+    for (auto [part, firstLine] : made) {
+        if (!part) continue;
+        // The same colour throughout: where two paragraphs' pictures meet (a low stroke of one
+        // line over the next), the more opaque pixel stays, as in one picture.
+        for (int y = 0; all && y < part->h && firstLine * skip + y < all->h; ++y) {
+            const auto* from = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch);
+            auto* to =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(all->pixels) +
+                                          static_cast<size_t>(firstLine * skip + y) * all->pitch);
+            for (int x = 0; x < std::min(part->w, all->w); ++x)
+                if ((from[x] >> 24) > (to[x] >> 24)) to[x] = from[x];
+        }
+        SDL_FreeSurface(part);
+    }
+    return all;
 }
 
 }  // namespace
@@ -230,9 +283,7 @@ SDL_Surface* TextureCache::LabelSurface(TTF_Font* font, const LabelUse& use) {
             surface = nullptr;
         }
     }
-    if (!surface)
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, use.text.c_str(), white,
-                                                 static_cast<Uint32>(use.wrapWidth));
+    if (!surface) surface = WrappedByParagraph(font, use.text, white, use.wrapWidth);
     return surface;
 }
 
