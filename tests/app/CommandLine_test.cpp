@@ -353,6 +353,28 @@ TEST_F(ContrailBinary, WithoutTheSystemsDataFolderTheStartingFolderIsUsedAndName
     }
 }
 
+// An empty or relative XDG_DATA_HOME counts as not given, and the data folder is the one under
+// the home folder: an empty one put it at /Contrail/contrail (or, where that cannot be made, in
+// the folder the game started from), a relative one under whatever folder it started from.
+TEST_F(ContrailBinary, AnEmptyOrRelativeDataBaseCountsAsNotGiven) {
+    const fs::path home = dir / "home";
+    for (const char* base : {"", "rel/data"}) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + base);
+        fs::remove_all(dir / "start");
+        fs::remove_all(home);
+        fs::create_directories(dir / "start");
+        fs::create_directories(home);
+        const std::string cmd =
+            "cd " + Quote((dir / "start").string()) + " && env HOME=" + Quote(home.string()) +
+            " XDG_DATA_HOME=" + Quote(base) + " timeout 60 " + Quote(CONTRAIL_BINARY) +
+            " --headless --frames 1 2>" + Quote((dir / "err").string());
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Slurp(dir / "err");
+        EXPECT_TRUE(fs::exists(home / ".local/share/Contrail/contrail/GameInfo.dat"));
+        EXPECT_TRUE(fs::is_empty(dir / "start"));
+    }
+}
+
 // The share's file link is made from the data folder: a relative --data-dir gave
 // "file://rel/...", which names no file.
 TEST(DataFolder, IsAbsoluteWhateverWayItIsGiven) {

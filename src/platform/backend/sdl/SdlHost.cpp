@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/services/Url.h"
 
 #if defined(__linux__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
@@ -42,6 +44,15 @@ bool SchemeHasHandler(const std::string& scheme) {
     return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
            answer.find_first_not_of(" \t\r\n") != std::string::npos;
 }
+
+// The base of the data folder, when the environment gives one, is an absolute path; SDL takes
+// an empty or a relative one as it stands (an empty one put the folder at /Contrail/contrail,
+// or, where that cannot be made, none at all). Such a base counts as not given, as the desktop's
+// base-directory rules say, and the one under the home folder applies.
+void IgnoreUnusableDataBase() {
+    const char* base = std::getenv("XDG_DATA_HOME");
+    if (base && base[0] != '/') unsetenv("XDG_DATA_HOME");
+}
 }  // namespace
 #else
 namespace {
@@ -49,6 +60,7 @@ namespace {
 bool SchemeHasHandler(const std::string&) {
     return true;
 }
+void IgnoreUnusableDataBase() {}
 }  // namespace
 #endif
 
@@ -76,6 +88,7 @@ bool SdlHost::CopyText(const std::string& text, std::string& error) {
 }
 
 std::string SdlHost::PrefPath(std::string& why) {
+    IgnoreUnusableDataBase();
     char* pref = SDL_GetPrefPath("Contrail", "contrail");
     if (!pref) {
         why = SDL_GetError();

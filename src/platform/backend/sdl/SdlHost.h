@@ -11,6 +11,7 @@ public:
 
     /// SDL's preference path for the game ("~/.local/share/Contrail/contrail" on Linux)
     /// without its trailing slash; "" when SDL has none (it could not be made, or there is no
-    /// home folder), with SDL's reason in `why`. Needs no window.
+    /// home folder), with SDL's reason in `why`. An empty or relative XDG_DATA_HOME counts as
+    /// unset (and is unset): call before other threads start. Needs no window.
     static std::string PrefPath(std::string& why);
 };
