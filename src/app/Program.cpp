@@ -19,16 +19,7 @@
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {
     RegisterGameModules();
-
-    // The desktop services (the leaderboard's store, a few ms to open) are made beside the
-    // display's connection.
-    std::unique_ptr<SideTask> services;
-    if (options_.services == ProgramOptions::Services::Desktop) {
-        services = std::make_unique<SideTask>([this] {
-            desktop_ =
-                std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
-        });
-    } else {
+    if (options_.services == ProgramOptions::Services::Recording) {
         ads_ = std::make_unique<RecordingAdSdk>();
         leaderboard_ = std::make_unique<RecordingLeaderboard>();
         bridge_ = std::make_unique<RecordingJavaBridge>();
@@ -37,14 +28,25 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
         JavaBridge::Install(bridge_.get());
     }
 
-    // The backend is chosen here, once; nothing else knows which one runs.
+    // The backend is chosen here, once; nothing else knows which one runs. It opens with no
+    // other thread running: once a second thread exists, every character the C library
+    // reads from a file takes a lock, and connecting to an X display reads its input
+    // method's tables a character at a time (about 3.5 ms more with a thread beside it).
     backend_ = Backend::Create(options_.headless, options_.window);
     std::string error;
     const bool opened = backend_->Open(error);
-    if (services) services->Join();
-    Clock::SetSource(options_.clock);
     ScreenGrab::Install(nullptr);
     if (!opened) throw std::runtime_error(error);
+
+    // The desktop services (the leaderboard's store, a few ms to open) are made beside the
+    // window's opening. The scene's load waits for them: its objects find them installed.
+    std::unique_ptr<SideTask> services;
+    if (options_.services == ProgramOptions::Services::Desktop) {
+        services = std::make_unique<SideTask>([this] {
+            desktop_ =
+                std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
+        });
+    }
 
     if (!backend_->CanQuit()) options_.engine.canQuit = false;
     engine_ = std::make_unique<Engine>(options_.engine);
@@ -53,7 +55,6 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     audio_ = std::make_unique<AudioSystem>(backend_->audioDevice());
     engine_->AddSystem(physics_.get());
     engine_->AddSystem(audio_.get());
-    if (desktop_) engine_->AddSystem(desktop_.get());
 
     if (!options_.pilot.empty()) {
         // The pilot's own draws come from the seed too, apart from the game's.
@@ -61,13 +62,18 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
         if (!pilot) throw std::runtime_error("no pilot named '" + options_.pilot + "'");
         // It plays through the same input a player uses.
         pilot_ = std::make_unique<Autopilot>(backend_->input(), std::move(pilot));
-        engine_->AddSystem(pilot_.get());
     }
     if (!options_.inputScript.empty())
         scriptEnd_ = backend_->input().LoadScript(options_.inputScript);
     // The scene loads while the window opens, and the window's first frame's pictures are
-    // made meanwhile.
-    const auto load = [this] {
+    // made meanwhile. The services are made first, and the clock is set once they are (the
+    // services' thread reads it on a damaged leaderboard); their frame work comes before the
+    // pilot's.
+    const auto load = [this, &services] {
+        if (services) services->Join();
+        Clock::SetSource(options_.clock);
+        if (desktop_) engine_->AddSystem(desktop_.get());
+        if (pilot_) engine_->AddSystem(pilot_.get());
         if (!options_.scene.empty()) engine_->LoadScene(options_.scene);
     };
     // The clips the scene plays are read here once the window is open: reading one reads the

@@ -9,11 +9,24 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneError.h"
+#include "platform/services/Clock.h"
+#include "progress/GameManager.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+// A program with the game's assets on `dataDir`, in a 270 x 480 window or headless.
+ProgramOptions SmallProgram(const std::string& dataDir, bool headless) {
+    ProgramOptions options;
+    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
+    options.engine.dataDir = dataDir;
+    options.headless = headless;
+    options.window.width = 270;
+    options.window.height = 480;
+    return options;
+}
+
 // The first frame of the game in a 270 x 480 window on `dataDir`, and the pictures kept there.
 struct FirstFrame {
     RgbImage shot;
@@ -21,12 +34,7 @@ struct FirstFrame {
 };
 
 FirstFrame GameFirstFrame(const std::string& dataDir, bool sceneGiven) {
-    ProgramOptions options;
-    options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
-    options.engine.dataDir = dataDir;
-    options.headless = false;
-    options.window.width = 270;
-    options.window.height = 480;
+    ProgramOptions options = SmallProgram(dataDir, false);
     options.window.pictureCache = dataDir + "/picture-cache";
     if (sceneGiven) options.scene = "scenes/game.json";
     FirstFrame out;
@@ -76,12 +84,7 @@ TEST(ProgramWindowTest, ASceneThatCannotLoadWhileTheWindowOpensStopsTheProgram) 
     for (const std::string& scene : {dir / "broken.json", dir / "missing.json"}) {
         SCOPED_TRACE(scene);
         for (bool headless : {true, false}) {
-            ProgramOptions options;
-            options.engine.assetsDir = CONTRAIL_SOURCE_ASSETS;
-            options.engine.dataDir = dir / "data";
-            options.headless = headless;
-            options.window.width = 270;
-            options.window.height = 480;
+            ProgramOptions options = SmallProgram(dir / "data", headless);
             options.scene = scene;
             try {
                 Program program(options);
@@ -90,5 +93,32 @@ TEST(ProgramWindowTest, ASceneThatCannotLoadWhileTheWindowOpensStopsTheProgram) 
                 EXPECT_NE(std::string(e.what()).find(scene), std::string::npos) << e.what();
             }
         }
+    }
+}
+
+// The first scene loads once the desktop services are made and the clock is set, headless
+// and while a window opens: a damaged save that load finds is kept aside under the clock's
+// time, and the load's score report reaches the leaderboard's store without an error.
+TEST(ProgramWindowTest, TheFirstSceneFindsTheDesktopServicesAndTheClockAsItLoads) {
+    Log::SetEcho(false);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        TempDir dir;
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        { std::ofstream(data / GameManager::kSaveFileName) << "not a save"; }
+        Log::Clear();
+        ProgramOptions options = SmallProgram(data, headless);
+        options.services = ProgramOptions::Services::Desktop;
+        options.clock = [] { return LocalTime{2031, 4, 5, 6, 7, 8}; };
+        options.scene = "scenes/game.json";
+        {
+            Program program(options);
+            EXPECT_TRUE(fs::exists(
+                data / (std::string(GameManager::kSaveFileName) + ".bad-2031-04-05-060708")));
+        }
+        for (const std::string& line : Log::Lines())
+            EXPECT_EQ(line.find("leaderboard"), std::string::npos) << line;
     }
 }
