@@ -105,11 +105,10 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         h = desktop.h;
     }
     std::unique_ptr<RasterJobs> ahead;
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(nullptr, SDL_FreeSurface);
     bool opened = false;
     {
         SideTask loading([&] {
-            icon.reset(ReadIcon());
+            icon_.reset(ReadIcon());
             load();
 #ifndef __EMSCRIPTEN__
             if (Engine* engine = Engine::Running()) {
@@ -124,8 +123,6 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
         loading.Join();
     }
     if (!opened) return false;
-    // Set once the renderer is made: making it may make the window anew.
-    if (icon) SDL_SetWindowIcon(window_, icon.get());
     screen_ =
         std::make_unique<SdlRenderDevice>(sdlRenderer_, options_.pictureCache, std::move(ahead));
     renderer_.UseDevice(screen_.get());
@@ -308,8 +305,14 @@ void SdlBackend::StartGamepads() {
 }
 
 bool SdlBackend::PumpEvents() {
-    // Gamepads start once the first frame is on screen and the sound has opened beside it.
-    if (!gamepadsTried_ && ++pumps_ >= 2 && (!audio_ || audio_->Opened())) StartGamepads();
+    // What the first frame does not wait for comes once it is on screen: the window's icon
+    // (setting it takes about 0.4 ms; the renderer, which may make the window anew, is made
+    // by then), and the gamepads once the sound has opened beside that frame.
+    if (pumps_ < 2 && ++pumps_ == 2 && icon_) {
+        SDL_SetWindowIcon(window_, icon_.get());
+        icon_.reset();
+    }
+    if (!gamepadsTried_ && pumps_ >= 2 && (!audio_ || audio_->Opened())) StartGamepads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         Reword(e);

@@ -74,7 +74,9 @@ private:
     double displayInterval_ = 1.0 / 60;
     bool quit_ = false;
     bool focused_ = true;
-    int pumps_ = 0;
+    int pumps_ = 0;  // up to the second: the first frame is then on screen
+    // The window's icon, read while the window opens and set once the first frame shows.
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon_{nullptr, SDL_FreeSurface};
     bool gamepadsTried_ = false;
     bool gamepads_ = false;  // SDL's gamepad support is up
     bool video_ = false;     // SDL's video is up
