@@ -31,6 +31,13 @@ void EnemyController::OnEnable() {
     vars = LoadManageVariables();
 }
 
+void EnemyController::OnDisable() {
+    // Back in the pool, the engine falls silent: the next launch starts it before the first
+    // frame gives it its level, and a flight that ended beside the plane would be heard anew
+    // at full strength wherever the missile comes back.
+    if (audioS) audioS->SetVolume(0);
+}
+
 void EnemyController::OnStart() {
     audioS = GetComponent<AudioSource>();
     if (audioS && vars) audioS->clip = vars->enemyCarSound;

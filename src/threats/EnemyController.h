@@ -30,6 +30,7 @@ public:
 
 private:
     void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnFrame() override;
     void OnPhysicsStep() override;

@@ -155,6 +155,29 @@ TEST_F(EnemyControllerTest, EngineVolumeIsHalfOverTheSquaredDistanceUnclamped) {
     }
 }
 
+// The engine of a launched missile starts silent, at its first launch and at every later one
+// however close its last flight ended, and takes its distance's level from its first frame on.
+// It started at full volume (its template's), or at the level its last flight ended with, for
+// a frame: a blip of engine sound at the launch, wherever the missile was.
+TEST_F(EnemyControllerTest, AnEngineStartsSilentAtEveryLaunchThenTakesItsLevel) {
+    Start();
+    for (const char* launch : {"first launch", "launched again"}) {
+        SCOPED_TRACE(launch);
+        d.audio().ClearPlays();
+        EnemyController* e = Launch({3, 6, 0}, 0, 0, 0);  // still, sqrt(45) from the plane
+        ASSERT_EQ(d.audio().Plays().size(), 1u);
+        EXPECT_EQ(d.audio().Plays().back().volume, 0.f) << "heard as it starts";
+        d.Step(kDt);
+        EXPECT_NEAR(e->audioS->volume, 0.5f / 45, 1e-6);
+        // Its flight ends beside the plane, as one lured into another missile's does.
+        plane()->transform().SetPosition({3, 5, 0});
+        d.Step(kDt);
+        EXPECT_NEAR(e->audioS->volume, 0.5f, 1e-6);
+        e->gameObject().SetActive(false);
+        plane()->transform().SetPosition({0, 0, 0});
+    }
+}
+
 // Missiles already touching the plane when the step runs all report their contacts in that
 // one step: the first ends the run, the others find the plane gone and freeze with the run.
 class SameStepHitsTest : public ThreatsScene, public ::testing::WithParamInterface<int> {};
