@@ -3,13 +3,19 @@
 // hook, touched through the trigger hook, moved by SetPosition in a frame hook. It prints
 // one JSON line in the bare loop's format (BareStress.cpp) so ./bench can set them side by side.
 //
-//   contrail-engine-stress --n N [--draw] [--seed S]
+// --beside-bare also runs the bare loop's simulation (BareWorld.h) in this process, in turns
+// of kBesideSteps steps with the engine's, and adds its figures to the line: both sides then
+// share the process's memory placement and processor, which a comparison of two programs
+// draws anew for each run, so the ratio settles in one run to within about a percent.
+//
+//   contrail-engine-stress --n N [--draw | --beside-bare] [--seed S]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "BareWorld.h"
 #include "StressRules.h"
 #include "app/Program.h"
 #include "platform/backend/Backend.h"
@@ -24,6 +30,13 @@
 namespace {
 
 using namespace stress;
+
+// Steps each side runs in one turn when both run in this process: long enough that taking
+// its memory back from the other side at the start of a turn weighs little (at N=100, turns of 5
+// steps read the engine about 8 % slower than turns of 60, of 20 about 2 %), and whole turns make
+// the measured steps.
+constexpr int kBesideSteps = 60;
+static_assert(kMeasuredSteps % kBesideSteps == 0);
 
 // What the missiles share: the ring's seeded places and the counts.
 struct Tally {
@@ -85,6 +98,7 @@ private:
 int main(int argc, char** argv) {
     int n = 1000;
     bool draw = false;
+    bool besideBare = false;
     uint32_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -94,10 +108,18 @@ int main(int argc, char** argv) {
             seed = static_cast<uint32_t>(std::atol(argv[++i]));
         else if (a == "--draw")
             draw = true;
+        else if (a == "--beside-bare")
+            besideBare = true;
         else {
-            std::fprintf(stderr, "usage: contrail-engine-stress --n N [--draw] [--seed S]\n");
+            std::fprintf(
+                stderr,
+                "usage: contrail-engine-stress --n N [--draw | --beside-bare] [--seed S]\n");
             return 2;
         }
+    }
+    if (draw && besideBare) {
+        std::fprintf(stderr, "engine-stress: --beside-bare runs the simulation only, not --draw\n");
+        return 2;
     }
     ComponentRegistry::Register<StressMissile>("StressMissile");
     ComponentRegistry::Register<StressTarget>("StressTarget");
@@ -132,18 +154,45 @@ int main(int argc, char** argv) {
         backend.PumpEvents();
         program->Frame(kStep);
     };
-    for (int i = 0; i < kWarmUpSteps; ++i) step();
+    std::optional<BareWorld> bare;
+    if (besideBare) bare.emplace(n, seed);
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        step();
+        if (bare) bare->Step();
+    }
     const long contacts0 = g_tally.contacts, respawns0 = g_tally.respawns;
+    const long bareContacts0 = bare ? bare->contactCount : 0,
+               bareRespawns0 = bare ? bare->respawns : 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, bareTime{};
     MeasureStart();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kMeasuredSteps; ++i) step();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!bare) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kMeasuredSteps; ++i) step();
+        engineTime = Clock::now() - t0;
+    } else {
+        for (int i = 0; i < kMeasuredSteps; i += kBesideSteps) {
+            const auto t0 = Clock::now();
+            for (int j = 0; j < kBesideSteps; ++j) step();
+            const auto t1 = Clock::now();
+            for (int j = 0; j < kBesideSteps; ++j) bare->Step();
+            engineTime += t1 - t0;
+            bareTime += Clock::now() - t1;
+        }
+    }
     MeasureEnd();
+    auto usPerStep = [](Clock::duration d) {
+        return std::chrono::duration<double>(d).count() / kMeasuredSteps * 1e6;
+    };
     std::printf(
         "{\"side\":\"engine\",\"n\":%d,\"draw\":%s,\"steps\":%d,\"usPerStep\":%.3f,"
-        "\"contacts\":%ld,\"respawns\":%ld}\n",
-        n, draw ? "true" : "false", kMeasuredSteps, seconds / kMeasuredSteps * 1e6,
+        "\"contacts\":%ld,\"respawns\":%ld",
+        n, draw ? "true" : "false", kMeasuredSteps, usPerStep(engineTime),
         (g_tally.contacts - contacts0) / 2, g_tally.respawns - respawns0);
+    if (bare)
+        std::printf(",\"bareUsPerStep\":%.3f,\"bareContacts\":%ld,\"bareRespawns\":%ld",
+                    usPerStep(bareTime), bare->contactCount - bareContacts0,
+                    bare->respawns - bareRespawns0);
+    std::printf("}\n");
     return 0;
 }
