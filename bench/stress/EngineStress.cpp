@@ -6,7 +6,9 @@
 // --beside-bare also runs the bare loop's simulation (BareWorld.h) in this process, in turns
 // of kBesideSteps steps with the engine's, and adds its figures to the line: both sides then
 // share the process's memory placement and processor, which a comparison of two programs
-// draws anew for each run, so the ratio settles in one run to within about a percent.
+// draws anew for each run. On a quiet machine one run's ratio then lies within about a
+// percent of the next; other work on the machine still moves it (runs at a load of 9 on 15
+// cores spread over 3 %).
 //
 //   contrail-engine-stress --n N [--draw | --beside-bare] [--seed S]
 #include <chrono>
