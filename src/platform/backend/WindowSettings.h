@@ -24,7 +24,7 @@ struct WindowOptions {
 /// points and whether it was fullscreen. Kept in a small JSON file in the data folder, apart
 /// from the save.
 struct WindowSettings {
-    int x = 0, y = 0;
+    int x = 0, y = 0;           ///< the top-left corner of the window's frame (its title bar's)
     int width = 0, height = 0;  ///< 0 when none is remembered (the fitted size is taken)
     bool fullscreen = false;
     bool positioned = false;  ///< x and y hold a place to open at (else: centred)

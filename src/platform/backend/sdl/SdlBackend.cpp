@@ -196,9 +196,30 @@ SDL_Surface* SdlBackend::ReadIcon() const {
 
 void SdlBackend::NoteWindowed() {
     if (IsFullscreen(window_)) return;
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    // The place kept is that of the window's frame, the one a window manager puts where it
+    // is asked to (SDL reports the inside's): kept as the inside's, the window came back a
+    // title bar lower at every start and every return from fullscreen.
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    windowed_.x = x - left;
+    windowed_.y = y - top;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
     windowed_.positioned = true;
+}
+
+void SdlBackend::PlaceWindowed() {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (!windowed_.positioned) {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        return;
+    }
+    // SDL takes the inside's place and moves the frame by the borders it knows of, which
+    // may still be those of fullscreen (none): the frame lands where it was either way.
+    int top = 0, left = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr);
+    SDL_SetWindowPosition(window_, windowed_.x + left, windowed_.y + top);
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -215,17 +236,14 @@ void SdlBackend::ToggleFullscreen() {
         Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
         if (!full) {
             SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            PlaceWindowed();
         }
         return;
     }
     // Back in a window, the window as it was: not every desktop (or none at all) restores it.
     if (full) {
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        const int display = SDL_GetWindowDisplayIndex(window_);
-        SDL_SetWindowPosition(
-            window_, windowed_.positioned ? windowed_.x : SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-            windowed_.positioned ? windowed_.y : SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        PlaceWindowed();
     }
 }
 

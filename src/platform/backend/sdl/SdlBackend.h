@@ -56,6 +56,8 @@ private:
     void ToggleFullscreen();
     // Notes the windowed size and place, which fullscreen hides.
     void NoteWindowed();
+    // Puts the window back at the noted place (centred when none was noted).
+    void PlaceWindowed();
     void Remember();
 
     WindowOptions options_;
