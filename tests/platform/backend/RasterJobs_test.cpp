@@ -116,7 +116,8 @@ TEST_F(RasterJobsTest, PicturesMadeAheadAreThoseTheCacheMakesItself) {
 
     for (const char* start : {"rasterised", "read back"}) {
         SCOPED_TRACE(start);
-        RasterJobs ahead(assets.path().string(), data / "ahead", uses);
+        RasterJobs ahead(assets.path().string(), data / "ahead");
+        ahead.Begin(uses);
         std::vector<bool> opaqueAhead;
         EXPECT_EQ(Drawn(uses, data / "ahead", &ahead, &opaqueAhead), itself);
         EXPECT_EQ(opaqueAhead, opaque);
@@ -141,7 +142,8 @@ TEST_F(RasterJobsTest, TheCacheTakesEachPictureMadeAheadOnceAndMakesAnyOtherItse
     const auto blue100 = Drawn({{"blue.svg", 100}}, data / "itself", nullptr).front();
     ASSERT_NE(blue32, redPixels);
 
-    RasterJobs ahead(assets.path().string(), data / "ahead", {{"blue.svg", 32}, {"badge.svg", 32}});
+    RasterJobs ahead(assets.path().string(), data / "ahead");
+    ahead.Begin({{"blue.svg", 32}, {"badge.svg", 32}});
     EXPECT_EQ(Drawn({{"blue.svg", 100}, {"blue.svg", 32}}, data / "mine", &ahead),
               (std::vector{blue100, redPixels}));
     EXPECT_EQ(Drawn({{"blue.svg", 32}}, data / "mine", &ahead).front(), blue32);
@@ -152,9 +154,19 @@ TEST_F(RasterJobsTest, TheCacheTakesEachPictureMadeAheadOnceAndMakesAnyOtherItse
     // Made for other assets (where the same file stands), the jobs are not asked at all.
     fs::create_directories(data / "other-assets");
     std::ofstream(data / "other-assets/blue.svg") << kBlue;
-    RasterJobs elsewhere(data / "other-assets", data / "ahead", {{"blue.svg", 32}});
+    RasterJobs elsewhere(data / "other-assets", data / "ahead");
+    elsewhere.Begin({{"blue.svg", 32}});
     TextureCache cache(screen.renderer(), assets.path().string(), data / "mine", &elsewhere);
     EXPECT_EQ(screen.Pixels(cache.Picture("blue.svg", 32)), blue32);
+}
+
+// The workers start before the jobs are known: jobs finished before any were listed (the
+// scene did not load) end at once, with nothing to take.
+TEST_F(RasterJobsTest, JobsFinishedBeforeAnyAreListedEndWithNothingToTake) {
+    RasterJobs ahead(assets.path().string(), data / "ahead");
+    ahead.Finish();
+    EXPECT_FALSE(ahead.Take("blue.svg", TextureCache::Bucket(32)));
+    EXPECT_FALSE(fs::exists(data / "ahead")) << "nothing was made";
 }
 
 // Made ahead, each label is the one the texture cache sets itself, pixel for pixel (on one
@@ -178,7 +190,8 @@ TEST_F(RasterJobsTest, LabelsMadeAheadAreThoseTheCacheMakesItself) {
     const auto itself = drawn(nullptr, asked);
     for (const auto& pixels : itself) EXPECT_FALSE(pixels.empty());
 
-    RasterJobs ahead(assets.path().string(), "", {}, labels);
+    RasterJobs ahead(assets.path().string(), "");
+    ahead.Begin({}, labels);
     EXPECT_EQ(drawn(&ahead, asked), itself);
     for (const LabelUse& l : labels) EXPECT_EQ(ahead.TakeLabel(l), nullptr) << l.text;
 }

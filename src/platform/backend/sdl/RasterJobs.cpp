@@ -14,24 +14,29 @@
 
 namespace fs = std::filesystem;
 
-RasterJobs::RasterJobs(std::string assetsDir, std::string rasterFolder,
-                       const std::vector<PictureUse>& uses, const std::vector<LabelUse>& labels)
+RasterJobs::RasterJobs(std::string assetsDir, std::string rasterFolder)
     : assetsDir_(std::move(assetsDir)), kept_(std::move(rasterFolder)) {
-    for (const PictureUse& use : uses) {
-        if (!TextureCache::IsSvg(use.path)) continue;
-        const int width = TextureCache::Bucket(use.pixelWidth);
-        const bool listed = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
-            return j.path == use.path && j.width == width;
-        });
-        if (!listed) jobs_.push_back({use.path, width, Job::State::waiting, {}});
-    }
-    const unsigned threads =
-        std::min<unsigned>(static_cast<unsigned>(jobs_.size()),
-                           std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
     try {
         for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // No threads here: the frame makes its pictures itself.
+    }
+}
+
+void RasterJobs::Begin(const std::vector<PictureUse>& uses, const std::vector<LabelUse>& labels) {
+    {
+        std::lock_guard lock(mutex_);
+        for (const PictureUse& use : uses) {
+            if (!TextureCache::IsSvg(use.path)) continue;
+            const int width = TextureCache::Bucket(use.pixelWidth);
+            const bool listed = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) {
+                return j.path == use.path && j.width == width;
+            });
+            if (!listed) jobs_.push_back({use.path, width, Job::State::waiting, {}});
+        }
+        listed_ = true;
+        jobsListed_.notify_all();
     }
     // The labels meanwhile, here. A font that does not open is left to the texture cache,
     // which says so.
@@ -78,6 +83,7 @@ RasterJobs::Made RasterJobs::Make(const Job& job) const {
 
 void RasterJobs::Work() {
     std::unique_lock lock(mutex_);
+    jobsListed_.wait(lock, [this] { return listed_; });
     for (;;) {
         auto job = std::find_if(jobs_.begin(), jobs_.end(),
                                 [](const Job& j) { return j.state == Job::State::waiting; });
@@ -122,10 +128,13 @@ std::map<std::pair<int, bool>, TTF_Font*> RasterJobs::TakeFonts() {
 
 void RasterJobs::Finish() {
     {
-        // Nothing more is begun; what is being made is waited for.
+        // Nothing more is begun (a worker still waiting for the list finds none); what is
+        // being made is waited for.
         std::lock_guard lock(mutex_);
         for (Job& j : jobs_)
             if (j.state == Job::State::waiting) j.state = Job::State::taken;
+        listed_ = true;
+        jobsListed_.notify_all();
     }
     for (std::thread& t : workers_) t.join();
     workers_.clear();

@@ -19,18 +19,21 @@
 /// it asks for it, waiting for one still being made and making one not yet begun itself; one
 /// never asked for is freed once the jobs are finished. Where no thread can be started the
 /// frame makes them all itself, as it asks for them. The frame's labels are made too, by the
-/// thread that makes the jobs, before its constructor returns: the fonts share one library
-/// that is not for several threads at once.
+/// thread that lists the jobs, before Begin returns: the fonts share one library that is not
+/// for several threads at once. The workers start before the jobs are known: a thread
+/// started while another loads a library waits for it, and the window's GL driver takes
+/// tens of milliseconds to load.
 class RasterJobs {
 public:
     /// The most threads that make pictures at once.
     static constexpr unsigned kMaxThreads = 4;
 
-    /// Starts making the SVG pictures of `uses` (files under `assetsDir`; others are left
-    /// out), keeping them in `rasterFolder` (empty: nowhere), and makes the labels of
-    /// `labels` in the fonts of that assets folder.
-    RasterJobs(std::string assetsDir, std::string rasterFolder, const std::vector<PictureUse>& uses,
-               const std::vector<LabelUse>& labels = {});
+    /// Starts the workers for pictures of files under `assetsDir`, kept in `rasterFolder`
+    /// (empty: nowhere); they wait for Begin.
+    RasterJobs(std::string assetsDir, std::string rasterFolder);
+    /// Lists the SVG pictures of `uses` for the workers (others are left out), and makes the
+    /// labels of `labels` here, in the fonts of the assets folder. Once, before Finish.
+    void Begin(const std::vector<PictureUse>& uses, const std::vector<LabelUse>& labels = {});
     /// Waits for the workers and frees what nobody took.
     ~RasterJobs();
     RasterJobs(const RasterJobs&) = delete;
@@ -73,6 +76,8 @@ private:
     RasterCache kept_;
     std::mutex mutex_;
     std::condition_variable madeOne_;
+    std::condition_variable jobsListed_;
+    bool listed_ = false;  // the jobs are listed, or there will be none
     std::vector<Job> jobs_;
     std::vector<std::pair<LabelUse, SDL_Surface*>> labels_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;

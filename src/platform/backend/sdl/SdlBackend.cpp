@@ -108,14 +108,19 @@ bool SdlBackend::Show(std::string& error, const std::function<void()>& load) {
     bool opened = false;
     {
         SideTask loading([&] {
+#ifndef __EMSCRIPTEN__
+            // The picture workers start first, while the window is being made: started later,
+            // they would wait while the renderer loads its GL driver.
+            if (Engine* engine = Engine::Running())
+                ahead = std::make_unique<RasterJobs>(engine->resources().assetsDir(),
+                                                     options_.pictureCache);
+#endif
             icon_.reset(ReadIcon());
             load();
 #ifndef __EMSCRIPTEN__
-            if (Engine* engine = Engine::Running()) {
+            if (ahead) {
                 const FrameUses uses = renderer_.UsesOfNextFrame(w, h);
-                ahead =
-                    std::make_unique<RasterJobs>(engine->resources().assetsDir(),
-                                                 options_.pictureCache, uses.pictures, uses.labels);
+                ahead->Begin(uses.pictures, uses.labels);
             }
 #endif
         });
