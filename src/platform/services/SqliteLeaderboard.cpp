@@ -30,6 +30,21 @@ bool IsDamage(int code) {
     return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT;
 }
 
+// Pages the write-ahead log may hold before a commit folds it into the file.
+constexpr int kLogPages = 128;
+
+// After each commit: a log of kLogPages pages or more is folded into the file and cut back to
+// nothing. SQLite's own fold leaves the log at its length for the next write to start over
+// from its beginning, but a connection opened afterwards (the next start's) cannot know the
+// fold happened, so each start, with its one report, wrote at the log's end: the log grew by
+// every start (about 8 KB each, 11 MB after some 1,300 starts) and each start read it all
+// back. Where another program reads the file meanwhile, the log is folded but left as it is.
+int FoldLongLog(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= kLogPages)
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 // Why the database at `path` did not open. SQLite says only "unable to open database file"
 // for a path longer than it takes (512 characters here), which a deep data folder reaches.
 std::string WhyNotOpened(sqlite3* db, const std::string& path) {
@@ -126,10 +141,10 @@ void SqliteLeaderboard::Open() {
     sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     // The log stays for the next start instead of being folded into the file at close: the
     // close then flushes nothing, and the next start's report appends to it without a flush
-    // either. The fold comes by itself once the log holds this many pages (about one start in
-    // fifty), which keeps the log under half a megabyte.
+    // either. The fold comes once the log holds kLogPages pages (about one start in fifty),
+    // which keeps the log under about half a megabyte.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=128", nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(db_, FoldLongLog, nullptr);
 }
 
 void SqliteLeaderboard::StartAnew(const std::string& why) {

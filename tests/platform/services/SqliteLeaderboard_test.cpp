@@ -52,6 +52,25 @@ TEST(SqliteLeaderboard, IdsAreStoredAndReadBackExactlyAsGiven) {
     EXPECT_EQ(best[0].reportedAt.size(), std::string("YYYY-MM-DD HH:MM:SS").size());
 }
 
+// Each start opens the store and adds one report: however many starts there are, the
+// write-ahead log is folded into the file once it is long and does not grow with them, and
+// every report is kept.
+TEST(SqliteLeaderboard, TheLogStaysShortOverManyStartsAndKeepsEveryReport) {
+    TempDir dir;
+    const std::string path = dir / "leaderboard.db";
+    constexpr int kStarts = 300;
+    for (int start = 1; start <= kStarts; ++start)
+        SqliteLeaderboard(path, true).ReportScore(start, "board", nullptr);
+    std::error_code ec;
+    const auto log = std::filesystem::file_size(path + "-wal", ec);
+    EXPECT_LT(ec ? 0 : log, 600u * 1024) << "128 pages of 4 KB and their headers at most";
+    SqliteLeaderboard store(path, true);
+    const auto best = store.Best(kStarts + 1);
+    ASSERT_EQ(best.size(), static_cast<size_t>(kStarts));
+    EXPECT_EQ(best.front().score, kStarts);
+    EXPECT_EQ(best.back().score, 1);
+}
+
 // Zeros (each scene load reports one when no run was played) and below are kept in the store
 // but are no best score and no last run.
 TEST(SqliteLeaderboard, BestIsPositiveHighestFirstTiesEarliestFirstAndLimited) {
