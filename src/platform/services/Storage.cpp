@@ -287,10 +287,13 @@ WriteResult MakeFolder(const std::string& folder) {
         for (const fs::path& part : fs::path(folder)) {
             at /= part;
             if (::mkdir(at.c_str(), 0700) == 0) continue;
-            if (errno != EEXIST) return fail(at, std::strerror(errno), errno);
-            // Something stands there already: a folder, or a link to one, is fine.
+            const int err = errno;
+            // A folder there already, or a link to one, is fine, whatever mkdir said of it: the
+            // browser's file system answers EINVAL, not EEXIST, for its root.
             std::error_code ec;
-            if (!fs::is_directory(at, ec)) return fail(at, "a file stands in its place", ENOTDIR);
+            if (fs::is_directory(at, ec)) continue;
+            if (err != EEXIST) return fail(at, std::strerror(err), err);
+            return fail(at, "a file stands in its place", ENOTDIR);
         }
         return r;
     } catch (const std::exception& e) {
