@@ -64,17 +64,39 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 // Canvas points (1080 x 1920, y up) of the centre of a named object: anchors, positions and
 // sizes walked down from the canvas, as the rect transforms place them (centred pivots).
 const ui = JSON.parse(fs.readFileSync(path.join(here, '../../assets/scenes/ui.json'), 'utf8'));
+// A page cannot quit: the Quit buttons hide, and a Column closes up its list where they were,
+// as Column::Layout does (each item keeps its distance from the top edge, less the room of
+// the hidden items above it).
+const rectOf = (o) => (o.components || []).find((c) => c.type === 'RectTransform') || {};
+const hiddenInAPage = (o) => (o.components || []).some((c) => c.type === 'QuitButton');
+function closedUp(obj, name) {
+  const column = (obj.components || []).find((c) => c.type === 'Column');
+  let removed = 0, above = 0;
+  for (const item of column ? column.items : []) {
+    const child = (obj.children || []).find((c) => c.name === item.split('/').pop());
+    if (child && child.name === name) above = removed;
+    if (child && hiddenInAPage(child)) removed += rectOf(child).size[1] + (column.spacing || 0);
+  }
+  return { above, removed };
+}
 function canvasPoint(names) {
   let rect = { x: 0, y: 0, w: 1080, h: 1920 };
   let list = ui.objects;
   let at = null;
+  let parent = null;
   for (const name of names) {
     const obj = (list || []).find((o) => o.name === name);
     if (!obj) throw new Error(`ui.json has no ${names.join('/')}`);
-    const rt = (obj.components || []).find((c) => c.type === 'RectTransform') || {};
+    const rt = rectOf(obj);
     const anchor = rt.anchor || [0.5, 0.5];
-    const pos = obj.position || [0, 0];
+    let pos = obj.position || [0, 0];
     let size = rt.size || [rect.w, rect.h];
+    if (parent) {
+      const { above, removed } = closedUp(parent, name);
+      pos = [pos[0], pos[1] + above - removed * (1 - anchor[1])];
+    }
+    size = [size[0], size[1] - closedUp(obj, null).removed];
+    parent = obj;
     if (rt.stretch) {
       // The parent's rectangle less `size` as margins.
       size = [rect.w - size[0], rect.h - size[1]];
