@@ -1,6 +1,7 @@
 // The game's window under a window manager (Openbox, on an X server of the test's own, keys
 // sent with xdotool as a keyboard would): it comes back where it was left, at the next start
-// and from fullscreen. The shared display of the other window tests has no window manager.
+// and from fullscreen, and a maximised window stays maximised through fullscreen over the
+// size it had before. The shared display of the other window tests has no window manager.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -234,6 +235,31 @@ TEST_F(UnderAWindowManager, TheWindowComesBackWhereItWasLeft) {
     EXPECT_EQ(Remembered()["x"], 100);
     EXPECT_EQ(Remembered()["y"], 80);
     EXPECT_EQ(Remembered()["fullscreen"], false);
+}
+
+TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
+    Remember(R"({"width": 450, "height": 700, "x": 100, "y": 80})");
+    const std::string id = Start();
+    ASSERT_FALSE(id.empty()) << binary_run::Slurp(dir / "game.log");
+    ASSERT_EQ(SettlesAt(id, windowed), windowed);
+    Press("alt+F10");  // the window manager's maximise (tests/data/openbox/rc.xml)
+    Size maximised;
+    ASSERT_TRUE(Within(10s, [&] { return (maximised = SizeOf(id)).w == screen.w; }));
+    Press("F11");
+    EXPECT_EQ(SettlesAt(id, screen), screen);
+    Press("F11");
+    EXPECT_EQ(SettlesAt(id, maximised), maximised) << "maximised again";
+    // Restoring it brings back the window it was (before, it stayed at the screen's size).
+    Press("alt+F10");
+    EXPECT_EQ(SettlesAt(id, windowed), windowed) << "restored";
+    Press("alt+F10");
+    EXPECT_EQ(SettlesAt(id, maximised), maximised);
+    // Closed maximised, it keeps its own size and place for the next start.
+    Close();
+    EXPECT_EQ(Remembered()["width"], 450);
+    EXPECT_EQ(Remembered()["height"], 700);
+    EXPECT_EQ(Remembered()["x"], 100);
+    EXPECT_EQ(Remembered()["y"], 80);
 }
 
 }  // namespace

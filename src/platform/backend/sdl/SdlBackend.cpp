@@ -200,7 +200,9 @@ SDL_Surface* SdlBackend::ReadIcon() const {
 }
 
 void SdlBackend::NoteWindowed() {
-    if (IsFullscreen(window_)) return;
+    // A maximised window's size and place are the screen's: the window as it was before
+    // stays noted, for when it is restored.
+    if (IsFullscreen(window_) || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
     // The place kept is that of the window's frame, the one a window manager puts where it
     // is asked to (SDL reports the inside's): kept as the inside's, the window came back a
     // title bar lower at every start and every return from fullscreen.
@@ -230,7 +232,11 @@ void SdlBackend::PlaceWindowed() {
 void SdlBackend::ToggleFullscreen() {
     const bool full = IsFullscreen(window_);
     NoteWindowed();
-    if (!full) {
+    // Only a window manager maximises, and it keeps the size and place beneath: a maximised
+    // window is left to it both ways, and maximised again on the way back.
+    if (!full) maximizedBeneath_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    const bool placed = !maximizedBeneath_;
+    if (!full && placed) {
         const SDL_Rect area =
             DisplayArea(SDL_GetWindowDisplayIndex(window_),
                         {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
@@ -239,17 +245,20 @@ void SdlBackend::ToggleFullscreen() {
     }
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
-        if (!full) {
+        if (!full && placed) {
             SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
             PlaceWindowed();
         }
         return;
     }
-    // Back in a window, the window as it was: not every desktop (or none at all) restores it.
-    if (full) {
-        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
-        PlaceWindowed();
+    if (!full) return;
+    if (!placed) {
+        SDL_MaximizeWindow(window_);
+        return;
     }
+    // Back in a window, the window as it was: not every desktop (or none at all) restores it.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    PlaceWindowed();
 }
 
 void SdlBackend::Remember() {

@@ -62,6 +62,7 @@ private:
 
     WindowOptions options_;
     WindowSettings windowed_;
+    bool maximizedBeneath_ = false;  // the window was maximised when it went fullscreen
     // A gamepad button pressed or let go, for the menus.
     void PadButton(uint8_t button, bool down);
 
