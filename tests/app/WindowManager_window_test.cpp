@@ -254,10 +254,18 @@ TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
     EXPECT_EQ(SettlesAt(id, windowed), windowed) << "restored";
     Press("alt+F10");
     EXPECT_EQ(SettlesAt(id, maximised), maximised);
-    // Closed maximised, it keeps its own size and place for the next start.
+    // Closed maximised, it opens maximised again, over its own size and place.
     Close();
+    EXPECT_EQ(Remembered()["maximized"], true);
     EXPECT_EQ(Remembered()["width"], 450);
     EXPECT_EQ(Remembered()["height"], 700);
+    const std::string again = Start();
+    ASSERT_FALSE(again.empty()) << binary_run::Slurp(dir / "game.log");
+    EXPECT_EQ(SettlesAt(again, maximised), maximised) << "opened maximised";
+    Press("alt+F10");
+    EXPECT_EQ(SettlesAt(again, windowed), windowed) << "restored";
+    Close();
+    EXPECT_EQ(Remembered()["maximized"], false);
     EXPECT_EQ(Remembered()["x"], 100);
     EXPECT_EQ(Remembered()["y"], 80);
 }

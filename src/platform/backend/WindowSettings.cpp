@@ -69,18 +69,22 @@ std::optional<WindowSettings> WindowSettings::Load(const std::string& path,
     pair("width", s.width, "height", s.height, kMinSide, kMaxSide, "at its fitted size");
     if (j.contains("x") || j.contains("y"))
         s.positioned = pair("x", s.x, "y", s.y, -kMaxSide, kMaxSide, "centred");
-    auto fs = j.find("fullscreen");
-    if (fs != j.end()) {
-        if (fs->is_boolean())
-            s.fullscreen = fs->get<bool>();
+    auto flag = [&](const char* name, bool& out, const char* instead) {
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        if (it->is_boolean())
+            out = it->get<bool>();
         else
-            warn("fullscreen", "expected true or false", "windowed");
-    }
+            warn(name, "expected true or false", instead);
+    };
+    flag("fullscreen", s.fullscreen, "windowed");
+    flag("maximized", s.maximized, "unmaximised");
     return s;
 }
 
 bool WindowSettings::Save(const std::string& path) const {
-    nlohmann::json j = {{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
+    nlohmann::json j = {
+        {"width", width}, {"height", height}, {"fullscreen", fullscreen}, {"maximized", maximized}};
     if (positioned) {
         j["x"] = x;
         j["y"] = y;

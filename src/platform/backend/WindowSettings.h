@@ -27,12 +27,13 @@ struct WindowSettings {
     int x = 0, y = 0;           ///< the top-left corner of the window's frame (its title bar's)
     int width = 0, height = 0;  ///< 0 when none is remembered (the fitted size is taken)
     bool fullscreen = false;
+    bool maximized = false;   ///< maximised by the window manager, over the size and place above
     bool positioned = false;  ///< x and y hold a place to open at (else: centred)
 
     /// The remembered state; nothing when the file is missing. A file that cannot be read is
-    /// nothing too, with one line in `warnings` naming the file. A bad size, place or
-    /// fullscreen flag is left out alone (fitted size, centred, windowed), with one line in
-    /// `warnings` naming the file and the field; the rest of the file is kept.
+    /// nothing too, with one line in `warnings` naming the file. A bad size, place, fullscreen
+    /// or maximised flag is left out alone (fitted size, centred, windowed, unmaximised), with one
+    /// line in `warnings` naming the file and the field; the rest of the file is kept.
     static std::optional<WindowSettings> Load(const std::string& path,
                                               std::vector<std::string>& warnings);
     /// Writes the state whole (never cut short); false when it cannot.

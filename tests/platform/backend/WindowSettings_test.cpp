@@ -50,21 +50,22 @@ TEST(WindowSettings, AFlagWinsOverTheRememberedStateWhichWinsOverTheFittedSize) 
     full.fullscreen = true;
     WindowOptions windowed;
     windowed.fullscreen = false;
-    const auto remembered = Remembered(100, 50, 450, 600, true);
+    auto remembered = Remembered(100, 50, 450, 600, true);
+    remembered.maximized = true;
 
     struct Case {
         const char* what;
         WindowOptions flags;
         std::optional<WindowSettings> remembered;
         int width, height;
-        bool fullscreen, positioned;
+        bool fullscreen, positioned, maximized;
     };
     const Case cases[] = {
-        {"nothing remembered", none, std::nullopt, 360, 640, false, false},
-        {"remembered", none, remembered, 450, 600, true, true},
-        {"--window over remembered", sized, remembered, 540, 960, false, false},
-        {"--windowed over remembered", windowed, remembered, 450, 600, false, true},
-        {"--fullscreen over nothing", full, std::nullopt, 360, 640, true, false},
+        {"nothing remembered", none, std::nullopt, 360, 640, false, false, false},
+        {"remembered", none, remembered, 450, 600, true, true, true},
+        {"--window over remembered", sized, remembered, 540, 960, false, false, false},
+        {"--windowed over remembered", windowed, remembered, 450, 600, false, true, true},
+        {"--fullscreen over nothing", full, std::nullopt, 360, 640, true, false, false},
     };
     for (const Case& c : cases) {
         WindowSettings s = WindowSettings::Choose(c.flags, c.remembered, kLaptop);
@@ -72,6 +73,7 @@ TEST(WindowSettings, AFlagWinsOverTheRememberedStateWhichWinsOverTheFittedSize) 
         EXPECT_EQ(s.height, c.height) << c.what;
         EXPECT_EQ(s.fullscreen, c.fullscreen) << c.what;
         EXPECT_EQ(s.positioned, c.positioned) << c.what;
+        EXPECT_EQ(s.maximized, c.maximized) << c.what;
     }
 }
 
@@ -96,7 +98,9 @@ TEST(WindowSettings, SavedStateReadsBackAndAFileThatIsNotOneIsNamedAndIgnored) {
     EXPECT_FALSE(WindowSettings::Load(path, warnings));
     EXPECT_TRUE(warnings.empty()) << "no file yet is a first start, not a fault";
 
-    ASSERT_TRUE(Remembered(-40, 12, 500, 800, true).Save(path));
+    WindowSettings left = Remembered(-40, 12, 500, 800, true);
+    left.maximized = true;
+    ASSERT_TRUE(left.Save(path));
     auto back = WindowSettings::Load(path, warnings);
     ASSERT_TRUE(back);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
@@ -105,6 +109,7 @@ TEST(WindowSettings, SavedStateReadsBackAndAFileThatIsNotOneIsNamedAndIgnored) {
     EXPECT_EQ(back->width, 500);
     EXPECT_EQ(back->height, 800);
     EXPECT_TRUE(back->fullscreen);
+    EXPECT_TRUE(back->maximized);
     EXPECT_TRUE(back->positioned);
 
     for (const char* text : {"not json", "[1,2]"}) {
@@ -166,6 +171,12 @@ TEST(WindowSettings, EachBadFieldIsNamedAndDropsOnlyItsOwnPart) {
          800,
          true,
          false},
+        {R"({"width":500,"height":800,"fullscreen":true,"maximized":"yes"})",
+         {"maximized: expected true or false; the window opens unmaximised"},
+         500,
+         800,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         std::ofstream(path) << c.text;

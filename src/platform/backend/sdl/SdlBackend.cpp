@@ -149,6 +149,9 @@ bool SdlBackend::OpenWindow(std::string& error) {
     if (windowed_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         place = DisplayArea(display_, place);
+    } else if (windowed_.maximized) {
+        // The window manager keeps the size and place asked for, for when it is restored.
+        flags |= SDL_WINDOW_MAXIMIZED;
     }
     window_ = SDL_CreateWindow("Contrail", place.x, place.y, place.w, place.h, flags);
     if (!window_) {
@@ -199,10 +202,19 @@ SDL_Surface* SdlBackend::ReadIcon() const {
     return icon;
 }
 
+bool SdlBackend::Maximized() const {
+    // SDL counts a window it asked to maximise as maximised, window manager or not: without
+    // one it keeps its own size, and then it is not.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) &&
+           (w != windowed_.width || h != windowed_.height);
+}
+
 void SdlBackend::NoteWindowed() {
     // A maximised window's size and place are the screen's: the window as it was before
     // stays noted, for when it is restored.
-    if (IsFullscreen(window_) || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+    if (IsFullscreen(window_) || Maximized()) return;
     // The place kept is that of the window's frame, the one a window manager puts where it
     // is asked to (SDL reports the inside's): kept as the inside's, the window came back a
     // title bar lower at every start and every return from fullscreen.
@@ -234,7 +246,10 @@ void SdlBackend::ToggleFullscreen() {
     NoteWindowed();
     // Only a window manager maximises, and it keeps the size and place beneath: a maximised
     // window is left to it both ways, and maximised again on the way back.
-    if (!full) maximizedBeneath_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!full) {
+        maximizedBeneath_ = Maximized();
+        windowed_.maximized = maximizedBeneath_;
+    }
     const bool placed = !maximizedBeneath_;
     if (!full && placed) {
         const SDL_Rect area =
@@ -267,6 +282,8 @@ void SdlBackend::Remember() {
     NoteWindowed();
     WindowSettings s = windowed_;
     s.fullscreen = IsFullscreen(window_);
+    // Fullscreen, whether the window beneath was maximised is what was noted on the way in.
+    if (!s.fullscreen) s.maximized = Maximized();
     if (!s.Save(options_.settingsPath))
         Log::Error(options_.settingsPath + ": cannot remember the window's size and place");
 }

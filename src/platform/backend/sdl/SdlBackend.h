@@ -54,7 +54,9 @@ private:
     // cannot be read.
     SDL_Surface* ReadIcon() const;
     void ToggleFullscreen();
-    // Notes the windowed size and place, which fullscreen hides.
+    // Whether a window manager has maximised the window over its noted size.
+    bool Maximized() const;
+    // Notes the windowed size and place, which fullscreen and maximising hide.
     void NoteWindowed();
     // Puts the window back at the noted place (centred when none was noted).
     void PlaceWindowed();
