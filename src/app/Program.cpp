@@ -9,7 +9,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Report.h"
-#include "platform/core/SideTask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/RecordingAdSdk.h"
 #include "platform/services/RecordingJavaBridge.h"
@@ -38,16 +37,6 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     ScreenGrab::Install(nullptr);
     if (!opened) throw std::runtime_error(error);
 
-    // The desktop services (the leaderboard's store, a few ms to open) are made beside the
-    // window's opening. The scene's load waits for them: its objects find them installed.
-    std::unique_ptr<SideTask> services;
-    if (options_.services == ProgramOptions::Services::Desktop) {
-        services = std::make_unique<SideTask>([this] {
-            desktop_ =
-                std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
-        });
-    }
-
     if (!backend_->CanQuit()) options_.engine.canQuit = false;
     engine_ = std::make_unique<Engine>(options_.engine);
     backend_->Attach(*engine_);
@@ -66,11 +55,14 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     if (!options_.inputScript.empty())
         scriptEnd_ = backend_->input().LoadScript(options_.inputScript);
     // The scene loads while the window opens, and the window's first frame's pictures are
-    // made meanwhile. The services are made first, and the clock is set once they are (the
-    // services' thread reads it on a damaged leaderboard); their frame work comes before the
-    // pilot's.
-    const auto load = [this, &services] {
-        if (services) services->Join();
+    // made meanwhile. The desktop services (the leaderboard's store, a few ms to open) are
+    // made first, on the same thread: the scene's objects find them installed, and no third
+    // thread runs beside the window's opening. The clock is set once they are made, as
+    // before; their frame work comes before the pilot's.
+    const auto load = [this] {
+        if (options_.services == ProgramOptions::Services::Desktop)
+            desktop_ =
+                std::make_unique<DesktopServices>(options_.engine.dataDir, !options_.signedOut);
         Clock::SetSource(options_.clock);
         if (desktop_) engine_->AddSystem(desktop_.get());
         if (pilot_) engine_->AddSystem(pilot_.get());

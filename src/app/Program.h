@@ -50,13 +50,13 @@ struct ProgramOptions {
 ///   2. the backend, opened (window or headless: input, renderer, audio device, host), with
 ///      no other thread running yet;
 ///   3. the platform services, installed (ads, leaderboard, Java bridge; the desktop ones are
-///      made on a worker thread while the engine is made and the window opens);
+///      made as the first scene's load begins, below);
 ///   4. the engine, with the backend's input and renderer attached;
 ///   5. the physics world and the audio system (after the engine, so that they go first and
 ///      give back what its bodies and clips hold);
 ///   6. the autopilot and the input script, when asked for;
 ///   7. the window, and the scene when one is given: it loads while the window opens (on a
-///      worker thread), once the services are made, the clock is set and the desktop
+///      worker thread), after the desktop services are made, the clock is set and the desktop
 ///      services' and the autopilot's frame work is added; its first frame's pictures are
 ///      made meanwhile.
 /// Every phase of a frame then runs in the engine's documented order (see Engine).
