@@ -270,4 +270,28 @@ TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
     EXPECT_EQ(Remembered()["y"], 80);
 }
 
+// The window manager's own fullscreen (its key or menu) is fullscreen to the game too: F11
+// leaves it, and after the window manager ends one of the game's, one F11 makes it again.
+TEST_F(UnderAWindowManager, TheWindowManagersOwnFullscreenCountsAsFullscreen) {
+    Remember(R"({"width": 450, "height": 700, "x": 100, "y": 80})");
+    const std::string id = Start();
+    ASSERT_FALSE(id.empty()) << binary_run::Slurp(dir / "game.log");
+    ASSERT_EQ(SettlesAt(id, windowed), windowed);
+    Press("alt+F11");  // the window manager's fullscreen (tests/data/openbox/rc.xml)
+    ASSERT_EQ(SettlesAt(id, screen), screen);
+    Press("F11");
+    EXPECT_EQ(SettlesAt(id, windowed), windowed) << "F11 left the window manager's fullscreen";
+    Press("F11");
+    ASSERT_EQ(SettlesAt(id, screen), screen);
+    Press("alt+F11");
+    EXPECT_EQ(SettlesAt(id, windowed), windowed) << "the window manager's leaving";
+    Press("F11");
+    EXPECT_EQ(SettlesAt(id, screen), screen) << "one F11 makes it fullscreen again";
+    Close();
+    EXPECT_EQ(Remembered()["fullscreen"], true);
+    EXPECT_EQ(Remembered()["width"], 450);
+    EXPECT_EQ(Remembered()["x"], 100);
+    EXPECT_EQ(Remembered()["y"], 80);
+}
+
 }  // namespace

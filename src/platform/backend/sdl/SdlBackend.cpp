@@ -17,8 +17,28 @@ constexpr float kStickDeadZone = 0.2f;
 // A display that does not say how often it refreshes is taken to refresh at 60 Hz.
 constexpr int kDefaultRefresh = 60;
 
-bool IsFullscreen(SDL_Window* w) {
+bool SdlFullscreen(SDL_Window* w) {
     return (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Whether the window has a frame: then a window manager, one that says so, stands by.
+bool Framed(SDL_Window* w) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+    return top != 0 || left != 0 || bottom != 0 || right != 0;
+}
+
+// Whether the window is fullscreen, by whatever means. SDL counts only what it was asked: a
+// window manager's own fullscreen (by its key or menu) covers the display with no frame, and
+// a window the window manager took out of fullscreen by its own means has its frame again.
+bool IsFullscreen(SDL_Window* w) {
+    SDL_Rect bounds;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &bounds) != 0) return SdlFullscreen(w);
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    const bool covers = x == bounds.x && y == bounds.y && width == bounds.w && height == bounds.h;
+    return covers && (SdlFullscreen(w) || !Framed(w));
 }
 
 // SDL asks the window manager to make a window fullscreen; without one (a bare X server) the
@@ -214,7 +234,7 @@ bool SdlBackend::Maximized() const {
 void SdlBackend::NoteWindowed() {
     // A maximised window's size and place are the screen's: the window as it was before
     // stays noted, for when it is restored.
-    if (IsFullscreen(window_) || Maximized()) return;
+    if (SdlFullscreen(window_) || IsFullscreen(window_) || Maximized()) return;
     // The place kept is that of the window's frame, the one a window manager puts where it
     // is asked to (SDL reports the inside's): kept as the inside's, the window came back a
     // title bar lower at every start and every return from fullscreen.
@@ -250,17 +270,25 @@ void SdlBackend::ToggleFullscreen() {
         maximizedBeneath_ = Maximized();
         windowed_.maximized = maximizedBeneath_;
     }
+    // A window with a frame has a window manager that fullscreens it: placed over the screen
+    // first, the window manager took that for the window beneath, and leaving fullscreen by
+    // its own means left a window of the screen's size, its bottom off the screen.
+    const bool framed = Framed(window_);
     const bool placed = !maximizedBeneath_;
-    if (!full && placed) {
+    if (!full && placed && !framed) {
         const SDL_Rect area =
             DisplayArea(SDL_GetWindowDisplayIndex(window_),
                         {windowed_.x, windowed_.y, windowed_.width, windowed_.height});
         SDL_SetWindowPosition(window_, area.x, area.y);
         SDL_SetWindowSize(window_, area.w, area.h);
     }
+    // SDL changes only a state it knows of: a fullscreen the window manager made, or ended, by
+    // its own means is first made SDL's.
+    if (full != SdlFullscreen(window_))
+        SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Error(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
-        if (!full && placed) {
+        if (!full && placed && !framed) {
             SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
             PlaceWindowed();
         }
