@@ -161,15 +161,23 @@ protected:
         argv.insert(argv.end(), extra.begin(), extra.end());
         game_ = std::make_unique<Spawned>(argv, Env(), dir / "game.log");
     }
-    // The game, until `Close`; its window's id once it shows (empty when it does not).
+    // The game, until `Close`; its window's id once it has stood for a second (empty when it
+    // does not): SDL makes the window anew for its renderer, and the first one goes.
     std::string Start() {
         Launch({"--seconds", "120"});
         std::string id;
-        Within(20s, [&] {
-            id = Xdotool("search --name '^Contrail$'");
-            return !id.empty();
+        auto since = std::chrono::steady_clock::now();
+        const bool stood = Within(30s, [&] {
+            std::string found = Xdotool("search --name '^Contrail$'");
+            found = found.substr(0, found.find('\n'));
+            if (found.empty() || found != id || SizeOf(found).w == 0) {
+                id = found;
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since > 1s;
         });
-        return id.substr(0, id.find('\n'));
+        return stood ? id : std::string();
     }
     void Close() { game_.reset(); }
     int Ends() {
