@@ -1,7 +1,8 @@
 // The game's window under a window manager (Openbox, on an X server of the test's own, keys
 // sent with xdotool as a keyboard would): it comes back where it was left, at the next start
-// and from fullscreen, and a maximised window stays maximised through fullscreen over the
-// size it had before. The shared display of the other window tests has no window manager.
+// and from fullscreen; a maximised window stays maximised through fullscreen over the size it
+// had before; and the window manager's own fullscreen counts as fullscreen. The shared display
+// of the other window tests has no window manager.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -141,6 +142,9 @@ protected:
         ASSERT_TRUE(Within(10s, [&] { return std::filesystem::exists(ready); }))
             << "openbox did not start: " << binary_run::Slurp(dir / "openbox.log");
         std::filesystem::create_directories(dir / "data");
+        // Every test starts from a window left at 100, 80 (its frame), 450 x 700 inside.
+        std::ofstream(dir / "data/window.json")
+            << R"({"width": 450, "height": 700, "x": 100, "y": 80})";
     }
     void TearDown() override {
         game_.reset();
@@ -151,7 +155,6 @@ protected:
     std::vector<std::string> Env() const {
         return {"DISPLAY=" + display_, "HOME=" + dir.path().string(), "SDL_AUDIODRIVER=dummy"};
     }
-    void Remember(const std::string& text) { std::ofstream(dir / "data/window.json") << text; }
     nlohmann::json Remembered() const {
         return nlohmann::json::parse(binary_run::Slurp(dir / "data/window.json"), nullptr, false);
     }
@@ -178,6 +181,23 @@ protected:
             return std::chrono::steady_clock::now() - since > 1s;
         });
         return stood ? id : std::string();
+    }
+    // The game started on the window it was left as; empty, said, when it does not show so.
+    std::string Opened() {
+        const std::string id = Start();
+        if (id.empty())
+            ADD_FAILURE() << "no window: " << binary_run::Slurp(dir / "game.log");
+        else if (const Size at = SettlesAt(id, windowed); !(at == windowed))
+            ADD_FAILURE() << "the window opened at " << at;
+        else
+            return id;
+        return "";
+    }
+    void ExpectLeftWhereItWas() const {
+        EXPECT_EQ(Remembered()["x"], 100);
+        EXPECT_EQ(Remembered()["y"], 80);
+        EXPECT_EQ(Remembered()["width"], 450);
+        EXPECT_EQ(Remembered()["height"], 700);
     }
     void Close() { game_.reset(); }
     int Ends() {
@@ -222,17 +242,15 @@ protected:
 // The place kept is the frame's, which a window manager puts where it is asked to: kept as
 // the inside's, the window came back a title bar lower at every start and every return.
 TEST_F(UnderAWindowManager, TheWindowComesBackWhereItWasLeft) {
-    Remember(R"({"width": 450, "height": 700, "x": 100, "y": 80})");
     for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
         Launch({"--frames", "5"});
         ASSERT_EQ(Ends(), 0) << binary_run::Slurp(dir / "game.log");
-        EXPECT_EQ(Remembered()["x"], 100) << "start " << start;
-        EXPECT_EQ(Remembered()["y"], 80) << "start " << start;
+        ExpectLeftWhereItWas();
     }
 
-    const std::string id = Start();
-    ASSERT_FALSE(id.empty()) << binary_run::Slurp(dir / "game.log");
-    ASSERT_EQ(SettlesAt(id, windowed), windowed);
+    const std::string id = Opened();
+    ASSERT_FALSE(id.empty());
     for (const char* toggle : {"F11", "alt+Return"}) {
         Press(toggle);
         EXPECT_EQ(SettlesAt(id, screen), screen) << toggle << ": fullscreen";
@@ -240,16 +258,13 @@ TEST_F(UnderAWindowManager, TheWindowComesBackWhereItWasLeft) {
         EXPECT_EQ(SettlesAt(id, windowed), windowed) << toggle << ": back in the window";
     }
     Close();
-    EXPECT_EQ(Remembered()["x"], 100);
-    EXPECT_EQ(Remembered()["y"], 80);
+    ExpectLeftWhereItWas();
     EXPECT_EQ(Remembered()["fullscreen"], false);
 }
 
 TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
-    Remember(R"({"width": 450, "height": 700, "x": 100, "y": 80})");
-    const std::string id = Start();
-    ASSERT_FALSE(id.empty()) << binary_run::Slurp(dir / "game.log");
-    ASSERT_EQ(SettlesAt(id, windowed), windowed);
+    const std::string id = Opened();
+    ASSERT_FALSE(id.empty());
     Press("alt+F10");  // the window manager's maximise (tests/data/openbox/rc.xml)
     Size maximised;
     ASSERT_TRUE(Within(10s, [&] { return (maximised = SizeOf(id)).w == screen.w; }));
@@ -265,8 +280,7 @@ TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
     // Closed maximised, it opens maximised again, over its own size and place.
     Close();
     EXPECT_EQ(Remembered()["maximized"], true);
-    EXPECT_EQ(Remembered()["width"], 450);
-    EXPECT_EQ(Remembered()["height"], 700);
+    ExpectLeftWhereItWas();
     const std::string again = Start();
     ASSERT_FALSE(again.empty()) << binary_run::Slurp(dir / "game.log");
     EXPECT_EQ(SettlesAt(again, maximised), maximised) << "opened maximised";
@@ -274,17 +288,14 @@ TEST_F(UnderAWindowManager, AMaximisedWindowStaysMaximisedThroughFullscreen) {
     EXPECT_EQ(SettlesAt(again, windowed), windowed) << "restored";
     Close();
     EXPECT_EQ(Remembered()["maximized"], false);
-    EXPECT_EQ(Remembered()["x"], 100);
-    EXPECT_EQ(Remembered()["y"], 80);
+    ExpectLeftWhereItWas();
 }
 
 // The window manager's own fullscreen (its key or menu) is fullscreen to the game too: F11
 // leaves it, and after the window manager ends one of the game's, one F11 makes it again.
 TEST_F(UnderAWindowManager, TheWindowManagersOwnFullscreenCountsAsFullscreen) {
-    Remember(R"({"width": 450, "height": 700, "x": 100, "y": 80})");
-    const std::string id = Start();
-    ASSERT_FALSE(id.empty()) << binary_run::Slurp(dir / "game.log");
-    ASSERT_EQ(SettlesAt(id, windowed), windowed);
+    const std::string id = Opened();
+    ASSERT_FALSE(id.empty());
     Press("alt+F11");  // the window manager's fullscreen (tests/data/openbox/rc.xml)
     ASSERT_EQ(SettlesAt(id, screen), screen);
     Press("F11");
@@ -297,9 +308,7 @@ TEST_F(UnderAWindowManager, TheWindowManagersOwnFullscreenCountsAsFullscreen) {
     EXPECT_EQ(SettlesAt(id, screen), screen) << "one F11 makes it fullscreen again";
     Close();
     EXPECT_EQ(Remembered()["fullscreen"], true);
-    EXPECT_EQ(Remembered()["width"], 450);
-    EXPECT_EQ(Remembered()["x"], 100);
-    EXPECT_EQ(Remembered()["y"], 80);
+    ExpectLeftWhereItWas();
 }
 
 }  // namespace
