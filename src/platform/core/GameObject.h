@@ -113,8 +113,9 @@ inline void Transform::TurnTo(float degrees) {
 }
 
 inline Vec3 Transform::Position() const {
-    Fresh();
     const Transform* parent = ParentTransform();
+    if (!parent && PoseInBodyDue()) return {PoseInBody(0), PoseInBody(1), localPosition_.z};
+    Fresh();
     return parent ? parent->TransformPoint(localPosition_) : localPosition_;
 }
 
@@ -123,8 +124,10 @@ inline Vec3 Transform::LossyScale() const {
 }
 
 inline Vec2 Transform::Right() const {
+    const bool root = !ParentTransform();
+    if (root && PoseInBodyDue()) return {PoseInBody(3), PoseInBody(2)};
     Fresh();
-    if (ParentTransform() || !turnKnown_) return TurnedRight();
+    if (!root || !turnKnown_) return TurnedRight();
     return {localCos_, localSin_};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Vec.h"
 
@@ -66,7 +68,15 @@ public:
     /// Gives `into` the pose of `body`, one it follows (through SetPoseFromPhysics).
     /// nullptr: the world is gone, and poses stay as they were last taken.
     using PoseReader = void (*)(const void* body, Transform& into);
-    static void SetPoseReader(PoseReader reader) { s_readPose = reader ? reader : &KeepPose; }
+    static void SetPoseReader(PoseReader reader) {
+        s_readPose = reader ? reader : &KeepPose;
+        if (!reader) s_bodyPoseAt = kNoBodyPose;
+    }
+    /// Where in each followed body its world pose lies, `at` bytes from its start: four floats,
+    /// the position's x and y and the rotation's sine and cosine. A root then reads its place
+    /// and nose there after a step (Position, Right) without taking the pose into its own
+    /// line. Reset when the world goes (SetPoseReader(nullptr)).
+    static void SetBodyPoseAt(std::ptrdiff_t at) { s_bodyPoseAt = at; }
     /// Writes a simulated world pose without bumping Version.
     void SetPoseFromPhysics(const SimulatedPose& pose);
     /// From now on the object stands where `body` stands after each step (nullptr: no
@@ -91,6 +101,17 @@ private:
     }
     /// The reader while no world is there: the pose last taken stays, and no body is followed.
     static void KeepPose(const void* body, Transform& into);
+    /// Whether a step moved the followed body since its pose was last taken, and the pose can
+    /// be read where the body keeps it (for a root: one under a parent places itself first).
+    bool PoseInBodyDue() const { return takenAt_ < s_bodiesMoved && s_bodyPoseAt != kNoBodyPose; }
+    /// The `i`th float of the followed body's pose as it keeps it (SetBodyPoseAt): 0 and 1 the
+    /// position, 2 and 3 the rotation's sine and cosine.
+    float PoseInBody(int i) const {
+        float value;
+        const std::ptrdiff_t at = s_bodyPoseAt + i * std::ptrdiff_t{sizeof value};
+        std::memcpy(&value, static_cast<const char*>(body_) + at, sizeof value);
+        return value;
+    }
     const Transform* ParentTransform() const;
     Vec2 TurnedRight() const;
     Vec3 ScaleUnderParent() const;
@@ -120,8 +141,10 @@ private:
     uint64_t takenAt_ = kFollowsNothing;
     uint32_t version_ = 0;  // read only when game code moved the object
 
+    static constexpr std::ptrdiff_t kNoBodyPose = -1;
     static inline uint64_t s_bodiesMoved = 0;
     static inline PoseReader s_readPose = &KeepPose;
+    static inline std::ptrdiff_t s_bodyPoseAt = kNoBodyPose;
 };
 
 #include "platform/core/GameObject.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -33,6 +34,16 @@ bool ReceivesContacts(const GameObject& object) {
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+// Transform::SetBodyPoseAt reads a body's pose as four floats: x, y, sine, cosine.
+static_assert(offsetof(b2Transform, p) == 0 && offsetof(b2Vec2, y) == sizeof(float) &&
+              offsetof(b2Transform, q) == 2 * sizeof(float) && offsetof(b2Rot, s) == 0 &&
+              offsetof(b2Rot, c) == sizeof(float));
+
+std::ptrdiff_t PoseAt(const b2Body& body) {
+    return reinterpret_cast<const char*>(&body.GetTransform()) -
+           reinterpret_cast<const char*>(&body);
 }
 
 void PlaceAtBody(const void* handle, Transform& t) {
@@ -121,6 +132,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularVelocity = rb.angularVelocity_ * kDegToRad;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
+    Transform::SetBodyPoseAt(PoseAt(*rb.body_));
     rb.index_ = bodies_.size();
     bodies_.push_back({&rb, rb.Serial(), rb.body_, &t, steps_, t.Rotation(), PoseVersion(t)});
     bodiesOn_.emplace(&rb.gameObject(), &rb);

@@ -400,11 +400,14 @@ TEST_F(PhysicsWorldTest, AfterAStepTheObjectStandsWhereItsBodyIs) {
         const Vec3 expected{std::isnan(c.position.x) ? p.x : c.position.x,
                             std::isnan(c.position.y) ? p.y : c.position.y, 0};
         const float turn = std::isnan(c.rotation) ? degrees : c.rotation;
+        const float radians = turn * b2_pi / 180;
+        // The nose and the place first: a root reads them in its body without taking its
+        // pose, which asking for the turn then takes.
+        EXPECT_NEAR(t.Right().x, std::cos(radians), 1e-5);
+        EXPECT_NEAR(t.Right().y, std::sin(radians), 1e-5);
         EXPECT_NEAR(t.Position().x, expected.x, 1e-5);
         EXPECT_NEAR(t.Position().y, expected.y, 1e-5);
         EXPECT_NEAR(t.Rotation(), turn, 1e-4);
-        const float radians = turn * b2_pi / 180;
-        EXPECT_NEAR(t.Right().x, std::cos(radians), 1e-5);
         EXPECT_NEAR(t.Up().x, -std::sin(radians), 1e-5);
         EXPECT_NEAR(t.TransformPoint({1, 0, 0}).y, expected.y + std::sin(radians), 1e-5);
     }
